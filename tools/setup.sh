@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libfmt-dev libsdl2-dev
+  qt6-base-dev qt6-svg-dev xvfb xauth xdotool
   python3 python3-mido
   sox ffmpeg espeak-ng planetblupi-music-midi timidity freepats time
   clang libclang-rt-14-dev

@@ -1,0 +1,106 @@
+#include "app/common/ProgressDlg.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/common/ResourceIds.h"
+#include "app/common/StringTable.h"
+#include "app/progress/ProgressState.h"
+
+namespace tonaro {
+
+namespace {
+// While deep conversion code reports, waiting events are handled at most this often, so the
+// window repaints and Cancel answers without slowing the work down.
+constexpr qint64 kEventIntervalMs = 15;
+}  // namespace
+
+CProgressDlg::CProgressDlg(int32_t low, int32_t high, QWidget* owner)
+    : CTonaroDialog(ids::kProgressDlg, owner),
+      bar_(new QProgressBar(this)),
+      current_(new QLabel(LoadStr(TemplateText::kProgressCurrent), this)),
+      cancel_(new QPushButton(LoadStr(TemplateText::kButtonCancel), this)) {
+    // A caption without a system menu: no close box is offered.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowTitle(LoadStr(TemplateText::kProgressTitle));
+    const CDialogUnits units = Units();
+    SetClientSize(146, 68);
+    bar_->setObjectName(QStringLiteral("progressBar"));
+    bar_->setGeometry(units.Rect(7, 24, 132, 8));
+    bar_->setRange(low, high);
+    bar_->setValue(low);
+    bar_->setTextVisible(false);
+    current_->setObjectName(QStringLiteral("currentText"));
+    current_->setGeometry(units.Rect(7, 10, 132, 8));
+    current_->setTextFormat(Qt::PlainText);
+    cancel_->setObjectName(QStringLiteral("cancelButton"));
+    cancel_->setGeometry(units.Rect(53, 45, 40, 16));
+    cancel_->setAutoDefault(false);
+    connect(cancel_, &QPushButton::clicked, this, &CProgressDlg::OnCancel);
+}
+
+void CProgressDlg::Create(const QString& title) {
+    setWindowTitle(title);
+    setWindowModality(Qt::ApplicationModal);
+    if (QWidget* owner = parentWidget()) {
+        move(owner->window()->geometry().center() - rect().center());
+    }
+    show();
+    sinceEvents_.start();
+}
+
+bool CProgressDlg::PumpMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sinceEvents_.restart();
+    return !cancelled_;
+}
+
+void CProgressDlg::SetCurrentText(const QString& text) {
+    current_->setText(text);
+    Q_EMIT currentTextChanged(text);
+}
+
+int32_t CProgressDlg::Position() const { return bar_->value(); }
+
+void CProgressDlg::PositionCallback(int /*kind*/, void* target, int32_t value) {
+    static_cast<CProgressDlg*>(target)->SetPosition(value);
+}
+
+void CProgressDlg::SetPosition(int32_t value) {
+    if (!isVisible()) return;
+    bar_->setValue(value);
+    if (sinceEvents_.isValid() && sinceEvents_.elapsed() < kEventIntervalMs) return;
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sinceEvents_.restart();
+}
+
+void CProgressDlg::OnCancel() {
+    cancelled_ = true;
+    CProgressState::Global().RequestCancel();
+    hide();
+}
+
+void CProgressDlg::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            CTonaroDialog::keyPressEvent(event);
+    }
+}
+
+void CProgressDlg::closeEvent(QCloseEvent* event) {
+    // Ends the window, not the operation.
+    event->accept();
+    setResult(Accepted);
+}
+
+}  // namespace tonaro

@@ -1,0 +1,105 @@
+#include "app/common/StringTable.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace tonaro {
+
+namespace {
+
+struct NumberedString {
+    int id;
+    const char* text;
+};
+
+constexpr NumberedString kStrings[] = {
+    {kIdsDocTemplate, "Tonaro 2\nUntitled\nQuille\n\n\nQuillet.Document\nQuille Document"},
+    {kIdsSynthMissing, "MEVO22K.DLL is not found."},
+    {kIdsWaveOutFailed, "Failed to open WAVE OUT."},
+    {kIdsColumnName, "Name"},
+    {kIdsColumnPlayTime, "Play Time"},
+    {kIdsColumnClass, "Class"},
+    {kIdsColumnConvertedSize, "Converted Size"},
+    {kIdsInstalling, "Installing..."},
+    {kIdsAdding, "Adding..."},
+    {kIdsUnsupportedHeading, "This file format is not supported."},
+    {kIdsDuplicateHeading, "The file is already in the list."},
+    {kIdsByteFormat, " %d byte"},
+    {kIdsHelpFile, "TONARO2.HLP"},
+    {kIdsWarning, "Warning"},
+    {kIdsNameTaken, "Audio data with the same name already exists in the list."},
+    {kIdsNoMemory, "Insufficient memory"},
+    {kIdsColumnVolume, "Converted Volume"},
+    {kIdsColumnRate, "Sampling Rate"},
+    {kIdsVolumeTitle, "%s - Volume Conversion Control"},
+    {kIdsRateTitle, "%s - Adjust Sampling Rate"},
+    {kIdsPromptAdd, "Add files"},
+    {kIdsPromptDelete, "Delete the selected file"},
+    {kIdsPromptRename, "Rename the selected file"},
+    {kIdsPromptPlay, "Play the selected file"},
+    {kIdsPromptStop, "Stop playing"},
+    {kIdsPromptInstall, "Install during the next HotSync operation"},
+    {kIdsPromptAdjustVolume, "Adjust volume"},
+    {kIdsPromptAdjustRate, "Adjust Sampling Rate"},
+    {kIdsAppTitle, "Tonaro 2"},
+    {kIdsIdleMessage, "Press [F1] to show help"},
+    {kIdsHelpModeMessage, "Select item to show help"},
+    {kIdsZeroBytes, " 0 byte"},
+};
+
+struct TemplateString {
+    TemplateText key;
+    const char* text;
+};
+
+// "&" marks the letter that Alt+letter reaches; menus and buttons show it underlined.
+constexpr TemplateString kTemplateStrings[] = {
+    {TemplateText::kMenuFile, "&File"},
+    {TemplateText::kMenuEdit, "&Edit"},
+    {TemplateText::kMenuExecute, "E&xecute"},
+    {TemplateText::kMenuHelp, "&Help"},
+    {TemplateText::kMenuAdd, "&Add..."},
+    {TemplateText::kMenuDelete, "&Delete"},
+    {TemplateText::kMenuExit, "E&xit"},
+    {TemplateText::kMenuRename, "&Rename"},
+    {TemplateText::kMenuAdjustRate, "Adjust &Sampling Rate..."},
+    {TemplateText::kMenuAdjustVolume, "Adjust &Volume..."},
+    {TemplateText::kMenuPlay, "&Play"},
+    {TemplateText::kMenuStop, "&Stop"},
+    {TemplateText::kMenuInstall, "&Install on next HotSync..."},
+    {TemplateText::kMenuHelpContents, "&Help..."},
+    {TemplateText::kMenuAbout, "&About Tonaro 2..."},
+    {TemplateText::kButtonAdd, "&Add"},
+    {TemplateText::kButtonDelete, "&Delete"},
+    {TemplateText::kButtonRename, "&Rename"},
+    {TemplateText::kButtonAdjustRate, "Adjust &Sampling Rate"},
+    {TemplateText::kButtonAdjustVolume, "Adjust &Volume"},
+    {TemplateText::kButtonInstall, "&Install on next\nHotSync"},
+    {TemplateText::kButtonOk, "OK"},
+    {TemplateText::kButtonCancel, "Cancel"},
+    {TemplateText::kTimeZero, "00:00"},
+    {TemplateText::kAboutTitle, "Tonaro 2 Version Information"},
+    {TemplateText::kAboutText, "Tonaro 2 Version %1"},
+    {TemplateText::kProgressTitle, "Progressing..."},
+    {TemplateText::kProgressCurrent, "<Current>"},
+    {TemplateText::kAddWarningIntro, "The following file(s) cannot be added:"},
+    {TemplateText::kAddFilter, "SMF/WAVE Files(*.mid,*.wav)|*.mid;*.wav|All Files(*.*)|*.*||"},
+    {TemplateText::kTooManyFiles, "Too many files."},
+    {TemplateText::kTooManyFilesCaption, "Tonaro"},
+};
+
+}  // namespace
+
+QString LoadStr(int id) {
+    const auto found = std::find_if(std::begin(kStrings), std::end(kStrings),
+                                    [id](const NumberedString& entry) { return entry.id == id; });
+    return found == std::end(kStrings) ? QString() : QString::fromUtf8(found->text);
+}
+
+QString LoadStr(TemplateText text) {
+    const auto found = std::find_if(std::begin(kTemplateStrings), std::end(kTemplateStrings),
+                                    [text](const TemplateString& entry) { return entry.key == text; });
+    return found == std::end(kTemplateStrings) ? QString() : QString::fromUtf8(found->text);
+}
+
+}  // namespace tonaro

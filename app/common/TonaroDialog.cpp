@@ -1,0 +1,17 @@
+#include "app/common/TonaroDialog.h"
+
+#include "app/common/ResourceIds.h"
+
+namespace tonaro {
+
+CTonaroDialog::CTonaroDialog(int dialogId, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      dialogId_(dialogId) {
+    setObjectName(QStringLiteral("dialog%1").arg(dialogId));
+}
+
+uint32_t CTonaroDialog::HelpId() const { return ids::DialogHelpId(dialogId_); }
+
+void CTonaroDialog::SetClientSize(int width, int height) { setFixedSize(Units().Size(width, height)); }
+
+}  // namespace tonaro
