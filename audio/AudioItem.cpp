@@ -6,7 +6,9 @@
 
 namespace tonaro {
 
-int CAudioItem::Load(CFile& /*file*/) { return kResultOk; }
+int CAudioItem::Load(CFile& /*file*/) {
+    return kResultOk;
+}
 
 int CAudioItem::WriteRecord(CFile* file) {
     if (!file) return kResultNoInput;
@@ -15,7 +17,9 @@ int CAudioItem::WriteRecord(CFile* file) {
     return kResultOk;
 }
 
-int CAudioItem::WritePayload(CFile& /*file*/) { return kResultOk; }
+int CAudioItem::WritePayload(CFile& /*file*/) {
+    return kResultOk;
+}
 
 int CAudioItem::WriteRecordCode(CFile& file) {
     file.Write(recordCode_.data(), recordCode_.size());
@@ -32,15 +36,7 @@ int CAudioItem::WriteNameBlock(CFile& file) {
 }
 
 void CAudioItem::SetName(std::string_view name) {
-    auto chars = EncodeLegacyChars(name, CurrentLegacyCodePage());
-    size_t bytes = 0;
-    for (const auto& c : chars) bytes += c.legacy.size();
-    while (bytes > kNameFieldBytes) {
-        bytes -= chars.back().legacy.size();
-        chars.pop_back();
-    }
-    name_.clear();
-    for (const auto& c : chars) name_ += c.utf8;
+    name_ = CutToLegacyBytes(name, kNameFieldBytes, CurrentLegacyCodePage());
     headerLength_ = kRecordHeaderLength;
 }
 

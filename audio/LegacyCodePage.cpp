@@ -19,8 +19,8 @@ const char* IconvName(LegacyCodePage codePage) {
 LegacyCodePage FromLocale() {
     for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
         const char* value = std::getenv(variable);
-        if (value && *value) return std::string_view(value).starts_with("ja") ? LegacyCodePage::ShiftJis
-                                                                             : LegacyCodePage::Windows1252;
+        if (value && *value)
+            return std::string_view(value).starts_with("ja") ? LegacyCodePage::ShiftJis : LegacyCodePage::Windows1252;
     }
     return LegacyCodePage::Windows1252;
 }
@@ -56,7 +56,11 @@ private:
 // Length of the UTF-8 sequence that starts at `text[0]`, or 0 when it is not a valid one.
 size_t Utf8SequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const size_t length = lead < 0x80           ? 1
+                          : (lead >> 5) == 0x6  ? 2
+                          : (lead >> 4) == 0xE  ? 3
+                          : (lead >> 3) == 0x1E ? 4
+                                                : 0;
     if (length == 0 || length > text.size()) return 0;
     for (size_t i = 1; i < length; ++i)
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) return 0;
@@ -70,7 +74,9 @@ LegacyCodePage CurrentLegacyCodePage() {
     return selected < 0 ? FromLocale() : LegacyCodePage(selected);
 }
 
-void SelectLegacyCodePage(LegacyCodePage codePage) { g_selected.store(int(codePage)); }
+void SelectLegacyCodePage(LegacyCodePage codePage) {
+    g_selected.store(int(codePage));
+}
 
 std::vector<LegacyChar> EncodeLegacyChars(std::string_view utf8, LegacyCodePage codePage) {
     CIconv converter(IconvName(codePage), "UTF-8");
@@ -89,6 +95,17 @@ std::string EncodeLegacy(std::string_view utf8, LegacyCodePage codePage) {
     std::string bytes;
     for (const auto& c : EncodeLegacyChars(utf8, codePage)) bytes += c.legacy;
     return bytes;
+}
+
+std::string CutToLegacyBytes(std::string_view utf8, size_t maxBytes, LegacyCodePage codePage) {
+    std::string cut;
+    size_t bytes = 0;
+    for (const auto& c : EncodeLegacyChars(utf8, codePage)) {
+        bytes += c.legacy.size();
+        if (bytes > maxBytes) break;
+        cut += c.utf8;
+    }
+    return cut;
 }
 
 std::string DecodeLegacy(std::string_view legacy, LegacyCodePage codePage) {

@@ -23,6 +23,8 @@ void SelectLegacyCodePage(LegacyCodePage codePage);
 // Splits UTF-8 text into characters with their legacy bytes; an invalid UTF-8 byte is one "?".
 std::vector<LegacyChar> EncodeLegacyChars(std::string_view utf8, LegacyCodePage codePage);
 std::string EncodeLegacy(std::string_view utf8, LegacyCodePage codePage);
+// The longest start of `utf8` whose legacy bytes fit `maxBytes`, cut between whole characters.
+std::string CutToLegacyBytes(std::string_view utf8, size_t maxBytes, LegacyCodePage codePage);
 // Legacy bytes back to UTF-8; undecodable bytes become "?".
 std::string DecodeLegacy(std::string_view legacy, LegacyCodePage codePage);
 

@@ -16,6 +16,7 @@
 #include "audio/SmfItem.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
+#include "palm/EntryLoader.h"
 #include "palm/InstallRun.h"
 #include "palm/WaveAdjustment.h"
 
@@ -85,7 +86,6 @@ struct LoadedEntry {
     std::string path;
 };
 
-
 class CConvertReport : public CInstallObserver {
 public:
     CConvertReport(const std::vector<LoadedEntry>& entries, std::ostream& out, std::ostream& err)
@@ -127,20 +127,20 @@ std::tm LocalNow() {
 }  // namespace
 
 std::unique_ptr<CAudioRow> LoadEntry(const std::string& path, std::string& reason) {
-    auto file = CDiskFile::Open(path, CDiskFile::Mode::Read);
-    if (!file) {
-        reason = "The file cannot be opened.";
-        return nullptr;
-    }
-    auto row = std::make_unique<CAudioRow>();
-    int result = row->LoadSmf(*file, path);
-    if (result != kResultOk && result != kResultNoMemory && result != kResultCancelled)
-        result = row->LoadWave(*file, path);
-    if (result == kResultOk) return row;
-    reason = result == kResultNoMemory    ? "Insufficient memory"
-             : result == kResultCancelled ? "Cancelled."
-                                          : "This file format is not supported.";
-    return nullptr;
+    // The reasons in the words the program's warnings use.
+    static constexpr struct {
+        EntryLoadStatus status;
+        const char* reason;
+    } kReasons[] = {
+        {EntryLoadStatus::kCannotOpen, "The file cannot be opened."},
+        {EntryLoadStatus::kUnsupported, "This file format is not supported."},
+        {EntryLoadStatus::kNoMemory, "Insufficient memory"},
+        {EntryLoadStatus::kCancelled, "Cancelled."},
+    };
+    EntryLoad load = tonaro::LoadEntry(path);
+    for (const auto& entry : kReasons)
+        if (entry.status == load.status) reason = entry.reason;
+    return std::move(load.row);
 }
 
 bool AdjustEntry(CAudioRow& row, const EntryOptions& options, std::string& reason) {

@@ -14,7 +14,11 @@ CDialogUnits::CDialogUnits(const QFont& font) {
     baseY_ = metrics.height();
 }
 
-int CDialogUnits::X(int units) const { return MulDiv(units, baseX_, 4); }
-int CDialogUnits::Y(int units) const { return MulDiv(units, baseY_, 8); }
+int CDialogUnits::X(int units) const {
+    return MulDiv(units, baseX_, 4);
+}
+int CDialogUnits::Y(int units) const {
+    return MulDiv(units, baseY_, 8);
+}
 
 }  // namespace tonaro

@@ -14,6 +14,7 @@ struct SeamState {
     std::deque<CModalSeams::DialogAnswer> dialogAnswers;
     std::vector<CModalSeams::MessageShown> messages;
     QStringList unanswered;
+    QString lastFolder;
 };
 
 SeamState& State() {
@@ -55,11 +56,13 @@ void CModalSeams::ShowMessage(QWidget* owner, Icon icon, const QString& caption,
 }
 
 QStringList CModalSeams::GetOpenFileNames(QWidget* owner, const QString& folder, const QString& filter) {
+    State().lastFolder = folder;
     if (State().testMode) return TakeFront(State().openFileNames, QStringList());
     return QFileDialog::getOpenFileNames(owner, QString(), folder, filter);
 }
 
 QString CModalSeams::GetExistingDirectory(QWidget* owner, const QString& caption, const QString& folder) {
+    State().lastFolder = folder;
     if (State().testMode) return TakeFront(State().directories, QString());
     return QFileDialog::getExistingDirectory(owner, caption, folder);
 }
@@ -77,13 +80,30 @@ int CModalSeams::RunDialog(QDialog& dialog) {
     return result;
 }
 
-void CModalSeams::SetTestMode(bool on) { State().testMode = on; }
-bool CModalSeams::InTestMode() { return State().testMode; }
-void CModalSeams::QueueOpenFileNames(const QStringList& paths) { State().openFileNames.push_back(paths); }
-void CModalSeams::QueueDirectory(const QString& folder) { State().directories.push_back(folder); }
-void CModalSeams::QueueDialogAnswer(DialogAnswer answer) { State().dialogAnswers.push_back(std::move(answer)); }
-const std::vector<CModalSeams::MessageShown>& CModalSeams::MessagesShown() { return State().messages; }
-const QStringList& CModalSeams::UnansweredDialogs() { return State().unanswered; }
+void CModalSeams::SetTestMode(bool on) {
+    State().testMode = on;
+}
+bool CModalSeams::InTestMode() {
+    return State().testMode;
+}
+void CModalSeams::QueueOpenFileNames(const QStringList& paths) {
+    State().openFileNames.push_back(paths);
+}
+void CModalSeams::QueueDirectory(const QString& folder) {
+    State().directories.push_back(folder);
+}
+void CModalSeams::QueueDialogAnswer(DialogAnswer answer) {
+    State().dialogAnswers.push_back(std::move(answer));
+}
+const std::vector<CModalSeams::MessageShown>& CModalSeams::MessagesShown() {
+    return State().messages;
+}
+const QStringList& CModalSeams::UnansweredDialogs() {
+    return State().unanswered;
+}
+const QString& CModalSeams::LastDialogFolder() {
+    return State().lastFolder;
+}
 
 void CModalSeams::Reset() {
     const bool testMode = State().testMode;

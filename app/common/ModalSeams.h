@@ -44,6 +44,8 @@ public:
     static const std::vector<MessageShown>& MessagesShown();
     // Window titles of dialogs that were run without a queued answer.
     static const QStringList& UnansweredDialogs();
+    // The folder the last file or folder dialog was asked to start in.
+    static const QString& LastDialogFolder();
     static void Reset();
 };
 

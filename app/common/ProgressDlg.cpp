@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
+#include <QWindow>
 
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
@@ -21,7 +21,8 @@ constexpr qint64 kEventIntervalMs = 15;
 }  // namespace
 
 CProgressDlg::CProgressDlg(int32_t low, int32_t high, QWidget* owner)
-    : CTonaroDialog(ids::kProgressDlg, owner),
+    : CTonaroDialog(ids::kProgressDlg, nullptr),
+      owner_(owner),
       bar_(new QProgressBar(this)),
       current_(new QLabel(LoadStr(TemplateText::kProgressCurrent), this)),
       cancel_(new QPushButton(LoadStr(TemplateText::kButtonCancel), this)) {
@@ -46,9 +47,10 @@ CProgressDlg::CProgressDlg(int32_t low, int32_t high, QWidget* owner)
 
 void CProgressDlg::Create(const QString& title) {
     setWindowTitle(title);
-    setWindowModality(Qt::ApplicationModal);
-    if (QWidget* owner = parentWidget()) {
-        move(owner->window()->geometry().center() - rect().center());
+    if (owner_) {
+        winId();
+        windowHandle()->setTransientParent(owner_->window()->windowHandle());
+        move(owner_->window()->geometry().center() - rect().center());
     }
     show();
     sinceEvents_.start();
@@ -65,7 +67,9 @@ void CProgressDlg::SetCurrentText(const QString& text) {
     Q_EMIT currentTextChanged(text);
 }
 
-int32_t CProgressDlg::Position() const { return bar_->value(); }
+int32_t CProgressDlg::Position() const {
+    return bar_->value();
+}
 
 void CProgressDlg::PositionCallback(int /*kind*/, void* target, int32_t value) {
     static_cast<CProgressDlg*>(target)->SetPosition(value);

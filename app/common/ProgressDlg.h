@@ -19,6 +19,8 @@ class CProgressDlg final : public CTonaroDialog {
     Q_OBJECT
 
 public:
+    // A top-level window of its own that stays in front of `owner`, so that it stays enabled
+    // while the flow disables its owner.
     CProgressDlg(int32_t low, int32_t high, QWidget* owner);
 
     // Shows the window with `title`, centred on its owner.
@@ -44,6 +46,7 @@ private:
     void OnCancel();
     void SetPosition(int32_t value);
 
+    QWidget* owner_;
     bool cancelled_ = false;
     QProgressBar* bar_;
     QLabel* current_;

@@ -82,6 +82,8 @@ inline constexpr int kHitMaximizeBox = 9;
 inline constexpr int kHitBorder = 18;
 inline constexpr int kHitCloseBox = 20;
 
-constexpr uint32_t DialogHelpId(int dialog) { return kHelpDialogBase + uint32_t(dialog); }
+constexpr uint32_t DialogHelpId(int dialog) {
+    return kHelpDialogBase + uint32_t(dialog);
+}
 
 }  // namespace tonaro::ids

@@ -10,8 +10,12 @@ CTonaroDialog::CTonaroDialog(int dialogId, QWidget* parent)
     setObjectName(QStringLiteral("dialog%1").arg(dialogId));
 }
 
-uint32_t CTonaroDialog::HelpId() const { return ids::DialogHelpId(dialogId_); }
+uint32_t CTonaroDialog::HelpId() const {
+    return ids::DialogHelpId(dialogId_);
+}
 
-void CTonaroDialog::SetClientSize(int width, int height) { setFixedSize(Units().Size(width, height)); }
+void CTonaroDialog::SetClientSize(int width, int height) {
+    setFixedSize(Units().Size(width, height));
+}
 
 }  // namespace tonaro

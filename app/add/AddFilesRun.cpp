@@ -1,0 +1,68 @@
+#include "app/add/AddFilesRun.h"
+
+#include <QFileInfo>
+#include <QWidget>
+
+#include "app/common/DisabledWindow.h"
+#include "app/common/ModalSeams.h"
+#include "app/common/ProgressDlg.h"
+#include "app/common/StringTable.h"
+#include "app/progress/ProgressState.h"
+#include "audio/MulDiv.h"
+#include "palm/EntryLoader.h"
+
+namespace tonaro {
+
+namespace {
+constexpr int32_t kProgressTop = 65535;
+}  // namespace
+
+QString DisplayTitle(const QString& path) {
+    return QFileInfo(path).fileName();
+}
+
+void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, QStringList& unsupported,
+                      QStringList& duplicates) {
+    QWidget* mainWindow = target.MainWindow();
+    CProgressDlg dialog(0, kProgressTop, mainWindow);
+    {
+        CDisabledWindow disabled(mainWindow);
+        CSuspendedRedraw redraw(target.ListWidget());
+        dialog.Create(LoadStr(kIdsAdding));
+        CProgressState& progress = CProgressState::Global();
+        progress.EndProgress();
+        progress.BeginProgress(&dialog, &CProgressDlg::PositionCallback, 0, kProgressTop);
+        const auto [low, high] = progress.GetProgressRange();
+        const int32_t count = int32_t(pending.size());
+        for (int32_t i = 0; i < count && !progress.IsCancelled(); ++i) {
+            progress.SetProgressRange(low + MulDiv(high - low, i, count), low + MulDiv(high - low, i + 1, count));
+            dialog.PumpMessages();
+            if (progress.IsCancelled()) break;
+            const QString& path = pending[i];
+            const QString title = DisplayTitle(path);
+            dialog.SetCurrentText(title);
+            EntryLoad load = LoadEntry(path.toStdString());
+            if (load.status == EntryLoadStatus::kCancelled) break;
+            switch (load.status) {
+                case EntryLoadStatus::kLoaded:
+                    if (!target.AddRow(load.row)) duplicates.push_back(title);
+                    break;
+                case EntryLoadStatus::kNoMemory:
+                    CModalSeams::ShowMessage(mainWindow, CModalSeams::Icon::Error, LoadStr(kIdsWarning),
+                                             LoadStr(kIdsNoMemory));
+                    break;
+                default:
+                    unsupported.push_back(title);
+                    break;
+            }
+            progress.ReportProgress(CProgressState::kPercent, 100);
+        }
+        progress.EndProgress();
+    }
+    if (mainWindow) {
+        mainWindow->raise();
+        mainWindow->activateWindow();
+    }
+}
+
+}  // namespace tonaro

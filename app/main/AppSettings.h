@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace tonaro {
+
+// Where the program's one setting lives: QSettings of this organization and application, group
+// "Settings", value "DebugMode". On Windows that is the registry key of the same names.
+inline constexpr const char* kSettingsOrganization = "ZELKAN Utility for creating Palm sound databases";
+inline constexpr const char* kSettingsApplication = "Tonaro 2";
+
+// The setting DebugMode, 0 when missing or not a number. The program never writes it, but makes
+// its place on the first run so that it can be set by hand.
+int ReadDebugMode();
+
+// The folder of the Palm Desktop software: the "Path" value of the Palm Desktop's settings
+// (organization "U.S. Robotics", application "Pilot Desktop", group "Core"); empty when unset.
+QString FindPalmDesktopPath();
+
+}  // namespace tonaro

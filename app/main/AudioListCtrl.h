@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <array>
+#include <string>
+
+namespace tonaro {
+
+class CAudioListModel;
+
+// The list of audio rows: a report view with check boxes, multiple selection and in-place
+// renaming of the first column. A click on a heading sorts by that column, ascending and
+// descending in turn, each column keeping its own turn. The view writes the names: an edit only
+// reports the typed text.
+class CAudioListCtrl final : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit CAudioListCtrl(QWidget* parent);
+
+    CAudioListModel* Model() const;
+    void SetModel(CAudioListModel* model);
+    // Column widths from the samples and headings in the list's font; the name takes the rest.
+    void SetUpColumns();
+    // Starts renaming row `index` in place.
+    void BeginRename(int index);
+    // The name the row had when renaming began.
+    const std::string& NameBeforeEdit() const { return nameBeforeEdit_; }
+    bool IsRenaming() const { return state() == QAbstractItemView::EditingState; }
+    QWidget* NameEditor() const;
+    // The focused row when it is also selected, else -1.
+    int CurrentIndex() const;
+    // Selected rows in ascending order.
+    std::vector<int> SelectedIndexes() const;
+    void SortByColumn(int column);
+
+Q_SIGNALS:
+    // Renaming ended with `text` (not cancelled).
+    void nameEdited(int row, const QString& text);
+    // A double click on a row outside its check box.
+    void rowDoubleClicked(int row);
+
+protected:
+    using QTableView::edit;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    class CNameDelegate;
+    bool IsOnCheckBox(const QModelIndex& index, const QPoint& position) const;
+
+    std::array<int, 6> sortDescending_{};  // per column: 0 = the next click sorts ascending
+    std::string nameBeforeEdit_;
+};
+
+}  // namespace tonaro

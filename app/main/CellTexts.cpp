@@ -1,0 +1,53 @@
+#include "app/main/CellTexts.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/common/StringTable.h"
+#include "audio/WaveItem.h"
+#include "palm/AudioRow.h"
+
+namespace tonaro {
+
+namespace {
+
+struct RateName {
+    uint32_t rate;
+    const char* text;
+};
+constexpr RateName kRateNames[] = {{8000, "8.0 kHz"}, {11025, "11.025 kHz"}, {22050, "22.05 kHz"}, {44100, "44.1 kHz"}};
+
+}  // namespace
+
+QString ClassText(const CAudioRow& row) {
+    return row.Class() == AudioClass::Smf ? QStringLiteral("SMF") : QStringLiteral("WAVE");
+}
+
+QString RateText(const CAudioRow& row) {
+    const auto* wave = dynamic_cast<const CWaveItem*>(row.Item());
+    if (row.Class() != AudioClass::Wave || !wave) return QStringLiteral("----");
+    const uint32_t rate = wave->GetOutputRate();
+    const auto found = std::find_if(std::begin(kRateNames), std::end(kRateNames),
+                                    [rate](const RateName& name) { return name.rate == rate; });
+    return found == std::end(kRateNames) ? QStringLiteral("???") : QString::fromLatin1(found->text);
+}
+
+QString PlayTimeText(uint32_t milliseconds) {
+    return SecondsText(milliseconds / 1000);
+}
+
+QString SecondsText(uint32_t seconds) {
+    return QString::asprintf("%02u:%02u", seconds / 60 % 60, seconds % 60);
+}
+
+QString SizeText(uint32_t bytes) {
+    return QString::asprintf(qPrintable(LoadStr(kIdsByteFormat)), int(bytes));
+}
+
+QString VolumeText(const CAudioRow& row) {
+    const int volume = row.GetVolume();
+    if (row.Class() == AudioClass::Smf) return QString::asprintf("%3d", volume);
+    return QString::asprintf(volume > 0 ? "%+2d dB" : "%2d dB", volume);
+}
+
+}  // namespace tonaro

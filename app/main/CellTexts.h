@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+namespace tonaro {
+
+class CAudioRow;
+
+// The texts of the list's cells, as the list and the adjustment dialogs show them.
+QString ClassText(const CAudioRow& row);
+QString RateText(const CAudioRow& row);
+// "mm:ss" of a play time in milliseconds; minutes run modulo 60.
+QString PlayTimeText(uint32_t milliseconds);
+// "mm:ss" of whole seconds, as the time label shows the preview's progress.
+QString SecondsText(uint32_t seconds);
+QString SizeText(uint32_t bytes);
+QString VolumeText(const CAudioRow& row);
+
+}  // namespace tonaro

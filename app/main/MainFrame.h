@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <memory>
+
+class QLabel;
+class QMenu;
+
+namespace tonaro {
+
+class CPreviewPlayer;
+class CQuilletVw;
+
+// The program's one window: menus, accelerators, the status bar with its message pane and the
+// checked total, the context menu, dropped files and closing. Its view does the work.
+class CMainFrame final : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(std::unique_ptr<CPreviewPlayer> player);
+    ~CMainFrame() override;
+
+    CQuilletVw& View() const { return *view_; }
+    // Fits the window to the form, fixes its minimum size and centres it on the screen.
+    void InitialUpdate();
+    // The action of a command number (ResourceIds.h); null for a number without one.
+    QAction* Action(int command) const;
+    QMenu* ContextMenu() const { return contextMenu_; }
+    QLabel* MessagePane() const { return messagePane_; }
+    QLabel* TotalPane() const { return totalPane_; }
+    // Puts a string of the table into the message pane.
+    void SetMessage(int stringId);
+    // Adds files in one add-files run, as dropped files and the command line do. Files that
+    // arrive while a batch runs wait for it and then go in a run of their own.
+    void AddFiles(const QStringList& paths);
+    // The help identifier of the client area at `globalPosition`: the status bar's, else the view's.
+    uint32_t HelpHitTest(const QPoint& globalPosition) const;
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void CreateMenus();
+    void CreateStatusBar();
+    void UpdateActions();
+    void ShowTotal(uint64_t total);
+    void ShowAbout();
+
+    CQuilletVw* view_;
+    std::map<int, QAction*> actions_;
+    QMenu* contextMenu_ = nullptr;
+    QLabel* messagePane_ = nullptr;
+    QLabel* totalPane_ = nullptr;
+    QStringList waitingFiles_;
+};
+
+}  // namespace tonaro

@@ -1,0 +1,51 @@
+#include "app/main/QuilletApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+
+#include "app/main/AppSettings.h"
+#include "app/main/MainFrame.h"
+#include "app/main/QuilletVw.h"
+#include "preview/PreviewPlayer.h"
+#include "preview/SynthBinding.h"
+#include "preview/WaveOutSdl.h"
+
+namespace tonaro {
+
+namespace {
+
+std::unique_ptr<CPreviewPlayer> MakeDefaultPlayer() {
+    return std::make_unique<CPreviewPlayer>(std::make_unique<CSdlWaveOut>(), std::make_unique<CSynthBinding>());
+}
+
+}  // namespace
+
+CQuilletApp::CQuilletApp(AppEnvironment environment) : environment_(std::move(environment)) {}
+
+CQuilletApp::~CQuilletApp() {
+    // The window goes first: it stops a preview and frees every row.
+    frame_.reset();
+}
+
+bool CQuilletApp::InitInstance(const QStringList& files) {
+    debugMode_ = ReadDebugMode();
+    dumpFolder_ = QDir::current().absoluteFilePath(QStringLiteral("DebugFileDump"));
+    palmDesktopFolder_ = FindPalmDesktopPath();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tonaro2.svg")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tonaro2"));
+
+    // Paths of the command line are taken as given, before anything can move the current folder.
+    QStringList paths;
+    for (const QString& file : files) paths.push_back(QFileInfo(file).absoluteFilePath());
+
+    frame_ = std::make_unique<CMainFrame>(environment_.makePlayer ? environment_.makePlayer() : MakeDefaultPlayer());
+    frame_->InitialUpdate();
+    frame_->show();
+    frame_->View().ReportPlayerReadiness();
+    frame_->AddFiles(paths);
+    return true;
+}
+
+}  // namespace tonaro

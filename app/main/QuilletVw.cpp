@@ -1,0 +1,492 @@
+#include "app/main/QuilletVw.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <algorithm>
+
+#include "app/add/AddFileDialog.h"
+#include "app/add/AddWarningDlg.h"
+#include "app/common/DialogUnits.h"
+#include "app/common/DisabledWindow.h"
+#include "app/common/ModalSeams.h"
+#include "app/common/ResourceIds.h"
+#include "app/common/StringTable.h"
+#include "app/main/AudioListCtrl.h"
+#include "app/main/AudioListModel.h"
+#include "app/main/CellTexts.h"
+#include "audio/LegacyCodePage.h"
+#include "audio/WaveItem.h"
+#include "palm/AudioRow.h"
+#include "preview/PreviewPlayer.h"
+
+namespace tonaro {
+
+namespace {
+
+// An entry name holds at most 31 bytes; a repeated name is cut to 27 to take "-001".."-999".
+constexpr size_t kNameBytes = 31;
+constexpr size_t kSuffixedNameBytes = 27;
+constexpr int kMaxNameSuffix = 999;
+
+// The form, in dialog units.
+constexpr QSize kFormSize(424, 193);
+constexpr QRect kListRect(0, 0, 318, 193);
+constexpr int kButtonX = 326;
+constexpr int kButtonWidth = 90;
+constexpr int kButtonHeight = 18;
+
+}  // namespace
+
+CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, QWidget* parent)
+    : QWidget(parent),
+      player_(std::move(player)),
+      receiver_(this),
+      model_(new CAudioListModel(this)),
+      list_(new CAudioListCtrl(this)) {
+    setObjectName(QStringLiteral("mainView"));
+    adjustVolume_ =
+        MakeButton(LoadStr(TemplateText::kButtonAdjustVolume), "adjustVolumeButton", kIdsPromptAdjustVolume);
+    adjustRate_ = MakeButton(LoadStr(TemplateText::kButtonAdjustRate), "adjustRateButton", kIdsPromptAdjustRate);
+    timeLabel_ = new QLabel(LoadStr(TemplateText::kTimeZero), this);
+    timeLabel_->setObjectName(QStringLiteral("timeLabel"));
+    install_ = MakeButton(LoadStr(TemplateText::kButtonInstall), "installButton", kIdsPromptInstall);
+    stop_ = MakeButton(QString(), "stopButton", kIdsPromptStop);
+    play_ = MakeButton(QString(), "playButton", kIdsPromptPlay);
+    rename_ = MakeButton(LoadStr(TemplateText::kButtonRename), "renameButton", kIdsPromptRename);
+    delete_ = MakeButton(LoadStr(TemplateText::kButtonDelete), "deleteButton", kIdsPromptDelete);
+    add_ = MakeButton(LoadStr(TemplateText::kButtonAdd), "addButton", kIdsPromptAdd);
+    play_->setAccessibleName(LoadStr(TemplateText::kMenuPlay).remove(QLatin1Char('&')));
+    stop_->setAccessibleName(LoadStr(TemplateText::kMenuStop).remove(QLatin1Char('&')));
+
+    list_->SetModel(model_);
+    list_->installEventFilter(this);
+    QWidget* const chain[] = {list_, add_, delete_, rename_, adjustRate_, adjustVolume_, play_, stop_, install_};
+    for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
+
+    connect(add_, &QPushButton::clicked, this, &CQuilletVw::OnAdd);
+    connect(delete_, &QPushButton::clicked, this, &CQuilletVw::OnDelete);
+    connect(rename_, &QPushButton::clicked, this, &CQuilletVw::OnRename);
+    connect(adjustRate_, &QPushButton::clicked, this, &CQuilletVw::OnAdjustRate);
+    connect(adjustVolume_, &QPushButton::clicked, this, &CQuilletVw::OnAdjustVolume);
+    connect(play_, &QPushButton::clicked, this, &CQuilletVw::OnPlay);
+    connect(stop_, &QPushButton::clicked, this, &CQuilletVw::OnStop);
+    connect(install_, &QPushButton::clicked, this, &CQuilletVw::OnInstall);
+    connect(model_, &CAudioListModel::checkedRowsChanged, this, &CQuilletVw::UpdateCheckedTotal);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CQuilletVw::ApplyFocusRule);
+    connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, &CQuilletVw::ApplyFocusRule);
+    connect(list_, &CAudioListCtrl::nameEdited, this, &CQuilletVw::OnNameEdited, Qt::QueuedConnection);
+    connect(list_, &CAudioListCtrl::rowDoubleClicked, this, [this] { OnPlay(); });
+
+    addFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    LayOutForm();
+    UpdateCommandStates();
+}
+
+CQuilletVw::~CQuilletVw() {
+    CloseAll();
+}
+
+QPushButton* CQuilletVw::MakeButton(const QString& text, const char* name, int prompt) {
+    auto* button = new QPushButton(text, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(true);
+    button->setToolTip(LoadStr(prompt));
+    button->setStatusTip(LoadStr(prompt));
+    return button;
+}
+
+QWidget* CQuilletVw::ListWidget() {
+    return list_;
+}
+
+void CQuilletVw::LayOutForm() {
+    const CDialogUnits units(font());
+    formSize_ = units.Size(kFormSize.width(), kFormSize.height());
+    resize(formSize_);
+    list_->setGeometry(units.Rect(kListRect.x(), kListRect.y(), kListRect.width(), kListRect.height()));
+    const struct {
+        QWidget* control;
+        int y;
+        int height;
+    } kButtons[] = {
+        {add_, 1, kButtonHeight},           {delete_, 21, kButtonHeight},
+        {rename_, 41, kButtonHeight},       {adjustRate_, 61, kButtonHeight},
+        {adjustVolume_, 81, kButtonHeight}, {play_, 104, kButtonHeight},
+        {stop_, 124, kButtonHeight},        {install_, 162, 30},
+    };
+    for (const auto& button : kButtons)
+        button.control->setGeometry(units.Rect(kButtonX, button.y, kButtonWidth, button.height));
+    const int labelWidth = std::max(units.X(21), timeLabel_->sizeHint().width());
+    timeLabel_->setGeometry(units.X(kButtonX), units.Y(149), labelWidth,
+                            std::max(units.Y(8), timeLabel_->sizeHint().height()));
+    const int iconSide = play_->height() * 2 / 3;
+    play_->setIcon(QIcon(QStringLiteral(":/icons/play.svg")));
+    stop_->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
+    play_->setIconSize(QSize(iconSide, iconSide));
+    stop_->setIconSize(QSize(iconSide, iconSide));
+}
+
+void CQuilletVw::InitialUpdate() {
+    if (anchored_) return;
+    list_->SetUpColumns();
+    RecordAnchors();
+    anchored_ = true;
+    ApplyAnchors();
+    SetDefaultButton(add_);
+    ApplyFocusRule();
+}
+
+void CQuilletVw::ReportPlayerReadiness() {
+    if (player_->IsReady()) return;
+    CModalSeams::ShowMessage(window(), CModalSeams::Icon::None, LoadStr(kIdsAppTitle),
+                             LoadStr(player_->IsSynthLoaded() ? kIdsWaveOutFailed : kIdsSynthMissing));
+}
+
+void CQuilletVw::RecordAnchors() {
+    anchors_.clear();
+    const QSize area = size();
+    QWidget* const topAnchored[] = {add_, delete_, rename_, adjustRate_, adjustVolume_, play_, stop_, timeLabel_};
+    for (QWidget* control : topAnchored)
+        anchors_.push_back({control, false, area.width() - control->x(), control->y()});
+    anchors_.push_back({install_, true, area.width() - install_->x(), area.height() - install_->y()});
+    const QRect list = list_->geometry();
+    listMargins_ =
+        QMargins(list.left(), list.top(), area.width() - list.right() - 1, area.height() - list.bottom() - 1);
+}
+
+void CQuilletVw::ApplyAnchors() {
+    if (!anchored_) return;
+    const QSize area = size();
+    for (const Anchor& anchor : anchors_) {
+        if (!anchor.control->isVisibleTo(this)) continue;
+        anchor.control->move(area.width() - anchor.fromRight,
+                             anchor.fromBottom ? area.height() - anchor.fromEdge : anchor.fromEdge);
+    }
+    list_->setGeometry(QRect(QPoint(0, 0), area).marginsRemoved(listMargins_));
+}
+
+void CQuilletVw::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    ApplyAnchors();
+}
+
+bool CQuilletVw::event(QEvent* event) {
+    if (event->type() == CPlayEvent::EventType()) {
+        OnPlayerEvent(static_cast<const CPlayEvent&>(*event));
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+bool CQuilletVw::eventFilter(QObject* watched, QEvent* event) {
+    // Return in the list presses the default button, as in a dialog.
+    if (watched == list_ && event->type() == QEvent::KeyPress && !list_->IsRenaming()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            for (QPushButton* button : findChildren<QPushButton*>())
+                if (button->isDefault() && button->isEnabled()) {
+                    button->click();
+                    return true;
+                }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// Commands.
+
+bool CQuilletVw::IsCommandEnabled(int command) const {
+    const CAudioRow* current = CurrentRow();
+    const bool playing = player_->IsPlaying();
+    switch (command) {
+        case ids::kCmdDelete:
+            return list_->selectionModel()->hasSelection();
+        case ids::kCmdRename:
+            return current != nullptr;
+        case ids::kCmdAdjustRate:
+            return current && current->Class() == AudioClass::Wave && !playing;
+        case ids::kCmdAdjustVolume:
+            return current && !playing;
+        case ids::kCmdPlay:
+            return current && player_->IsReady();
+        case ids::kCmdStop:
+            return playing;
+        case ids::kCmdInstall:
+            return model_->rowCount() > 0 && CheckedTotal() != 0;
+        default:
+            return !adding_;
+    }
+}
+
+void CQuilletVw::UpdateCommandStates() {
+    const struct {
+        QPushButton* button;
+        int command;
+    } kButtons[] = {
+        {delete_, ids::kCmdDelete},
+        {rename_, ids::kCmdRename},
+        {adjustRate_, ids::kCmdAdjustRate},
+        {adjustVolume_, ids::kCmdAdjustVolume},
+        {play_, ids::kCmdPlay},
+        {stop_, ids::kCmdStop},
+        {install_, ids::kCmdInstall},
+    };
+    for (const auto& entry : kButtons) entry.button->setEnabled(IsCommandEnabled(entry.command));
+    Q_EMIT commandStatesChanged();
+}
+
+void CQuilletVw::SetDefaultButton(QPushButton* target) {
+    for (QPushButton* button : {add_, delete_, rename_, adjustRate_, adjustVolume_, play_, stop_, install_})
+        button->setDefault(button == target);
+}
+
+void CQuilletVw::ApplyFocusRule() {
+    ApplyFocusRuleFrom(window()->focusWidget());
+}
+
+void CQuilletVw::ApplyFocusRuleFrom(QWidget* focused) {
+    // Qt moves or drops the focus by itself when a focused control or its window is disabled:
+    // the caller remembers it first.
+    const bool listHadFocus = focused && (focused == list_ || list_->isAncestorOf(focused));
+    UpdateCommandStates();
+    const bool fromButton =
+        focused == install_ || focused == delete_ || focused == rename_ || focused == play_ || focused == stop_;
+    if (fromButton && !focused->isEnabled()) {
+        QPushButton* target = install_->isEnabled() && focused != install_ ? install_ : add_;
+        SetDefaultButton(target);
+        target->setFocus();
+    } else if (listHadFocus && model_->rowCount() == 0) {
+        SetDefaultButton(add_);
+        add_->setFocus();
+    } else if (focused && isAncestorOf(focused) && focused->isEnabled() && !focused->hasFocus()) {
+        focused->setFocus();
+    }
+}
+
+void CQuilletVw::OnAdd() {
+    const AddFileChoice choice = ChooseFilesToAdd(window(), addFolder_);
+    if (choice.tooMany) {
+        CModalSeams::ShowMessage(window(), CModalSeams::Icon::None, LoadStr(TemplateText::kTooManyFilesCaption),
+                                 LoadStr(TemplateText::kTooManyFiles));
+    } else if (!choice.files.isEmpty()) {
+        ClearPendingLists();
+        for (const QString& file : choice.files) AppendPendingFile(file);
+        RunAddFiles();
+        addFolder_ = QFileInfo(choice.files.back()).absolutePath();
+    }
+    ApplyFocusRule();
+}
+
+void CQuilletVw::OnDelete() {
+    RemoveRows(list_->SelectedIndexes());
+}
+
+void CQuilletVw::OnRename() {
+    const QModelIndex focused = list_->currentIndex();
+    if (!focused.isValid()) return;
+    SetDefaultButton(nullptr);
+    list_->BeginRename(focused.row());
+}
+
+void CQuilletVw::OnNameEdited(int row, const QString& text) {
+    if (!model_->Row(row)) return;
+    const std::string before = list_->NameBeforeEdit();
+    const std::string name = CutToLegacyBytes(text.toStdString(), kNameBytes, CurrentLegacyCodePage());
+    if (name == before) return;
+    if (name.empty()) {
+        model_->SetName(row, before);
+        return;
+    }
+    if (model_->FindName(name, row) >= 0) {
+        CModalSeams::ShowMessage(list_, CModalSeams::Icon::Error, LoadStr(kIdsWarning), LoadStr(kIdsNameTaken));
+        QMetaObject::invokeMethod(this, &CQuilletVw::OnRename, Qt::QueuedConnection);
+        return;
+    }
+    model_->SetName(row, name);
+}
+
+void CQuilletVw::OnPlay() {
+    StopPreview();
+    PlayRow(CurrentIndex());
+    ApplyFocusRule();
+}
+
+void CQuilletVw::PlayRow(int index) {
+    CAudioRow* row = model_->Row(index);
+    if (!row) return;
+    if (row->Class() == AudioClass::Smf) {
+        player_->PlayMidi(row->Item(), row->PlayTime(), &receiver_);
+    } else if (row->Class() == AudioClass::Wave) {
+        player_->PlayWave(static_cast<CWaveItem*>(row->Item()), row->PlayTime(), &receiver_);
+    }
+    row->SetPlaying(1);
+    playingRow_ = row;
+}
+
+void CQuilletVw::OnStop() {
+    StopPreview();
+    ApplyFocusRule();
+}
+
+void CQuilletVw::OnPlayToggle() {
+    const int current = CurrentIndex();
+    if (current < 0 || !player_->IsReady()) return;
+    if (player_->IsPlaying()) {
+        const bool currentPlays = model_->Row(current)->Playing() != 0;
+        StopPreview();
+        if (currentPlays) {
+            ApplyFocusRule();
+            return;
+        }
+    }
+    PlayRow(current);
+    ApplyFocusRule();
+}
+
+void CQuilletVw::OnAdjustRate() {}
+
+void CQuilletVw::OnAdjustVolume() {}
+
+void CQuilletVw::OnInstall() {}
+
+void CQuilletVw::StopPreview() {
+    if (player_->IsPlaying()) player_->Stop();
+    if (playingRow_) playingRow_->SetPlaying(0);
+    playingRow_ = nullptr;
+}
+
+void CQuilletVw::ShowPlayTime(uint32_t seconds) {
+    timeLabel_->setText(SecondsText(seconds));
+}
+
+void CQuilletVw::OnPlayerEvent(const CPlayEvent& event) {
+    ShowPlayTime(event.Param());
+    if (event.Message() == kWmPlayEnd) {
+        StopPreview();
+        ApplyFocusRule();
+    }
+}
+
+// The add-files flow.
+
+void CQuilletVw::ClearPendingLists() {
+    pendingFiles_.clear();
+    unsupportedFiles_.clear();
+    duplicateFiles_.clear();
+}
+
+void CQuilletVw::AppendPendingFile(const QString& path) {
+    pendingFiles_.push_back(path);
+}
+
+void CQuilletVw::RunAddFiles() {
+    if (adding_) return;
+    adding_ = true;
+    reading_ = true;
+    QWidget* focused = window()->focusWidget();
+    ReadPendingFiles(*this, pendingFiles_, unsupportedFiles_, duplicateFiles_);
+    reading_ = false;
+    ApplyFocusRuleFrom(focused);
+    if (!unsupportedFiles_.isEmpty() || !duplicateFiles_.isEmpty()) {
+        CAddWarningDlg warning(unsupportedFiles_, duplicateFiles_, window());
+        CModalSeams::RunDialog(warning);
+        unsupportedFiles_.clear();
+        duplicateFiles_.clear();
+    }
+    adding_ = false;
+    ApplyFocusRule();
+}
+
+bool CQuilletVw::AddRow(std::unique_ptr<CAudioRow>& row) {
+    if (!row || model_->FindPath(row->SourcePath()) >= 0) return false;
+    const std::string name = row->GetName();
+    std::string chosen = name;
+    if (model_->FindName(name) >= 0) {
+        const std::string base = CutToLegacyBytes(name, kSuffixedNameBytes, CurrentLegacyCodePage());
+        chosen.clear();
+        for (int suffix = 1; suffix <= kMaxNameSuffix && chosen.empty(); ++suffix) {
+            const std::string candidate = base + QString::asprintf("-%03d", suffix).toStdString();
+            if (model_->FindName(candidate) < 0) chosen = candidate;
+        }
+        if (chosen.empty()) return false;
+    }
+    if (chosen != name) row->SetName(chosen);
+    model_->Append(std::move(row));
+    return true;
+}
+
+void CQuilletVw::RemoveRows(const std::vector<int>& indexes) {
+    if (indexes.empty()) return;
+    QWidget* focused = window()->focusWidget();
+    {
+        CDisabledWindow disabled(window());
+        CSuspendedRedraw redraw(list_);
+        for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {
+            CAudioRow* row = model_->Row(*index);
+            if (!row) continue;
+            if (row->Playing()) {
+                player_->Stop();
+                row->SetPlaying(0);
+                playingRow_ = nullptr;
+            }
+            model_->Remove(*index);
+            QCoreApplication::processEvents();
+        }
+    }
+    ApplyFocusRuleFrom(focused);
+}
+
+void CQuilletVw::RefreshRow(int index) {
+    model_->RefreshRow(index);
+}
+
+uint64_t CQuilletVw::CheckedTotal() const {
+    return model_->CheckedTotal();
+}
+
+int CQuilletVw::CurrentIndex() const {
+    return list_->CurrentIndex();
+}
+
+CAudioRow* CQuilletVw::CurrentRow() const {
+    return model_->Row(CurrentIndex());
+}
+
+void CQuilletVw::UpdateCheckedTotal() {
+    Q_EMIT checkedTotalChanged(CheckedTotal());
+    UpdateCommandStates();
+}
+
+void CQuilletVw::CloseAll() {
+    StopPreview();
+    model_->Clear();
+}
+
+uint32_t CQuilletVw::HelpHitTest(const QPoint& position) const {
+    const struct {
+        const QWidget* control;
+        uint32_t helpId;
+    } kControls[] = {
+        {add_, ids::kHelpAdd},
+        {delete_, ids::kHelpDelete},
+        {rename_, ids::kHelpRename},
+        {adjustVolume_, ids::kHelpAdjustVolume},
+        {adjustRate_, ids::kHelpAdjustRate},
+        {play_, ids::kHelpPlay},
+        {stop_, ids::kHelpStop},
+        {install_, ids::kHelpInstall},
+        {list_, ids::kHelpList},
+        {timeLabel_, ids::kHelpTimeLabel},
+    };
+    for (const auto& entry : kControls)
+        if (entry.control->isVisible() && entry.control->geometry().contains(position)) return entry.helpId;
+    return ids::kHelpNothing;
+}
+
+}  // namespace tonaro

@@ -1,0 +1,142 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/add/AddFilesRun.h"
+#include "app/common/PlayEvents.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tonaro {
+
+class CAudioListCtrl;
+class CAudioListModel;
+class CAudioRow;
+class CPreviewPlayer;
+
+// The working surface of the main window: the audio list, the eight command buttons and the
+// preview's time label. It owns the rows (through its model), the preview player and the
+// pending lists of the add-files flow; every command of the menus, buttons and keys ends here.
+class CQuilletVw final : public QWidget, private CAddFilesTarget {
+    Q_OBJECT
+
+public:
+    CQuilletVw(std::unique_ptr<CPreviewPlayer> player, QWidget* parent);
+    ~CQuilletVw() override;
+
+    // Lays out the form, sets up the list's columns and records the anchors of the controls.
+    void InitialUpdate();
+    // Tells the user once when the preview cannot work; Play then stays disabled.
+    void ReportPlayerReadiness();
+
+    // Commands.
+    void OnAdd();
+    void OnDelete();
+    void OnRename();
+    void OnPlay();
+    void OnStop();
+    void OnPlayToggle();
+    void OnAdjustRate();
+    void OnAdjustVolume();
+    void OnInstall();
+    bool IsCommandEnabled(int command) const;
+
+    // The add-files flow.
+    void ClearPendingLists();
+    void AppendPendingFile(const QString& path);
+    void RunAddFiles();
+    // A batch runs from its first file until its warnings are closed; files read meanwhile.
+    bool IsAddingFiles() const { return adding_; }
+    bool IsReadingFiles() const { return reading_; }
+
+    // Rows.
+    CAudioListModel& Model() const { return *model_; }
+    CAudioListCtrl& List() const { return *list_; }
+    CPreviewPlayer& Player() const { return *player_; }
+    bool AddRow(std::unique_ptr<CAudioRow>& row) override;
+    // Deletes the rows at `indexes` (ascending), stopping a preview of any of them first.
+    void RemoveRows(const std::vector<int>& indexes);
+    void RefreshRow(int index);
+    uint64_t CheckedTotal() const;
+    int CurrentIndex() const;
+    CAudioRow* CurrentRow() const;
+    CAudioRow* PlayingRow() const { return playingRow_; }
+
+    void ShowPlayTime(uint32_t seconds);
+    // Stops a running preview and clears its row's playing mark.
+    void StopPreview();
+    // Stops a preview and deletes every row, as the window closes.
+    void CloseAll();
+    // Re-evaluates every command's state and moves the focus off controls that became disabled.
+    void ApplyFocusRule();
+    // The same for a command during which the window was disabled and lost `focused`.
+    void ApplyFocusRuleFrom(QWidget* focused);
+    // The help identifier of the control at `position` (the view's own coordinates).
+    uint32_t HelpHitTest(const QPoint& position) const;
+    // The form's own size, which the window is fitted to.
+    QSize sizeHint() const override { return formSize_; }
+
+Q_SIGNALS:
+    // The checked total changed; the status bar shows it.
+    void checkedTotalChanged(uint64_t total);
+    // Command states were re-evaluated.
+    void commandStatesChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Anchor {
+        QWidget* control;
+        bool fromBottom;  // Install keeps its distance from the bottom edge, the others from the top
+        int fromRight;
+        int fromEdge;
+    };
+
+    QWidget* MainWindow() override { return window(); }
+    QWidget* ListWidget() override;
+    QPushButton* MakeButton(const QString& text, const char* name, int prompt);
+    void LayOutForm();
+    void RecordAnchors();
+    void ApplyAnchors();
+    void UpdateCommandStates();
+    void SetDefaultButton(QPushButton* button);
+    void PlayRow(int index);
+    void OnNameEdited(int row, const QString& text);
+    void OnPlayerEvent(const CPlayEvent& event);
+    void UpdateCheckedTotal();
+
+    std::unique_ptr<CPreviewPlayer> player_;
+    CWindowPlayReceiver receiver_;
+    CAudioRow* playingRow_ = nullptr;
+    CAudioListModel* model_;
+    CAudioListCtrl* list_;
+    QPushButton* adjustVolume_;
+    QPushButton* adjustRate_;
+    QLabel* timeLabel_;
+    QPushButton* install_;
+    QPushButton* stop_;
+    QPushButton* play_;
+    QPushButton* rename_;
+    QPushButton* delete_;
+    QPushButton* add_;
+    QSize formSize_;
+    std::vector<Anchor> anchors_;
+    QMargins listMargins_;
+    bool anchored_ = false;
+    bool adding_ = false;
+    bool reading_ = false;
+    QString addFolder_;  // where the next Add dialog starts
+    QStringList pendingFiles_;
+    QStringList unsupportedFiles_;
+    QStringList duplicateFiles_;
+};
+
+}  // namespace tonaro

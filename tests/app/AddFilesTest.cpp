@@ -1,0 +1,208 @@
+#include <QLabel>
+#include <QPushButton>
+
+#include "AppFixture.h"
+#include "app/add/AddFileDialog.h"
+#include "app/add/AddWarningDlg.h"
+#include "app/common/ResourceIds.h"
+
+namespace tonaro::test {
+namespace {
+
+struct WarningSeen {
+    QString leftHeading, leftText, rightHeading, rightText;
+    bool rightHeadingVisible = false;
+};
+
+// Answers the next warnings dialog with OK after noting what it shows.
+void AnswerWarning(WarningSeen& seen) {
+    CModalSeams::QueueDialogAnswer([&seen](QDialog& dialog) {
+        seen.leftHeading = dialog.findChild<QLabel*>("leftHeading")->text();
+        seen.leftText = dialog.findChild<QLabel*>("leftText")->text();
+        seen.rightHeading = dialog.findChild<QLabel*>("rightHeading")->text();
+        seen.rightText = dialog.findChild<QLabel*>("rightText")->text();
+        seen.rightHeadingVisible = dialog.findChild<QLabel*>("rightHeading")->isVisible();
+        dialog.findChild<QPushButton*>("okButton")->click();
+        return dialog.result();
+    });
+}
+
+QStringList Numbered(const QString& stem, int count, int first = 1) {
+    QStringList names;
+    for (int i = first; i < first + count; ++i) names << QString("%1%2.mid").arg(stem).arg(i, 2, 10, QChar('0'));
+    return names;
+}
+
+QString Lines(const QStringList& names) {
+    QString text;
+    for (const QString& name : names) text += name + "\n";
+    return text;
+}
+
+TEST(WarningColumns, NamesFlowOverBothColumnsWhenOnlyOneKindFailed) {
+    const QStringList thirty = Numbered("bad", 30);
+    const struct {
+        int unsupported;
+        QString left, right;
+    } kCases[] = {
+        {1, Lines(thirty.mid(0, 1)), ""},
+        {13, Lines(thirty.mid(0, 13)), ""},
+        {14, Lines(thirty.mid(0, 13)), Lines(thirty.mid(13, 1))},
+        {26, Lines(thirty.mid(0, 13)), Lines(thirty.mid(13, 13))},
+        {27, Lines(thirty.mid(0, 13)), Lines(thirty.mid(13, 12)) + "..."},
+        {30, Lines(thirty.mid(0, 13)), Lines(thirty.mid(13, 12)) + "..."},
+    };
+    for (const auto& c : kCases) {
+        const WarningColumns columns = ArrangeWarningColumns(thirty.mid(0, c.unsupported), {});
+        EXPECT_EQ(columns.leftHeading, "This file format is not supported.") << c.unsupported;
+        EXPECT_EQ(columns.leftText, c.left) << c.unsupported;
+        EXPECT_EQ(columns.rightHeading, "") << c.unsupported;
+        EXPECT_EQ(columns.rightText, c.right) << c.unsupported;
+    }
+    const WarningColumns duplicates = ArrangeWarningColumns({}, thirty.mid(0, 14));
+    EXPECT_EQ(duplicates.leftHeading, "The file is already in the list.");
+    EXPECT_EQ(duplicates.rightText, Lines(thirty.mid(13, 1)));
+}
+
+TEST(WarningColumns, BothKindsKeepAColumnEachOfThirteenOrTwelveAndAnEllipsis) {
+    const QStringList names = Numbered("x", 20);
+    const WarningColumns columns = ArrangeWarningColumns(names.mid(0, 13), names.mid(0, 14));
+    EXPECT_EQ(columns.leftHeading, "This file format is not supported.");
+    EXPECT_EQ(columns.rightHeading, "The file is already in the list.");
+    EXPECT_EQ(columns.leftText, Lines(names.mid(0, 13)));
+    EXPECT_EQ(columns.rightText, Lines(names.mid(0, 12)) + "...");
+}
+
+TEST(AddFileDialogFilter, TakesBothLetterCasesAndTheDesignedChoices) {
+    EXPECT_EQ(FileDialogFilter("SMF/WAVE Files(*.mid,*.wav)|*.mid;*.wav|All Files(*.*)|*.*||"),
+              "SMF/WAVE Files(*.mid,*.wav) (*.[mM][iI][dD] *.[wW][aA][vV]);;All Files(*.*) (*)");
+}
+
+using AddFilesTest = AppFixture;
+
+TEST_F(AddFilesTest, RepeatedNamesTakeSuffixesAndLongNamesAreCutToMakeRoom) {
+    const QString forty(40, QChar('n'));
+    Start({Song("a/Tune.mid"), Song("b/Tune.mid"), Song("c/Tune.mid"), Song("a/" + forty + ".mid"),
+           Song("b/" + forty + ".mid")});
+    const std::string cut(27, 'n');
+    const std::vector<std::string> expected = {"Tune", "Tune-001", "Tune-002", std::string(31, 'n'), cut + "-001"};
+    EXPECT_EQ(Names(), expected);
+}
+
+TEST_F(AddFilesTest, TheSamePathInAnotherLetterCaseIsAlreadyInTheList) {
+    Start({Song("Song.mid")});
+    WarningSeen seen;
+    AnswerWarning(seen);
+    Frame().AddFiles({Song("SONG.MID")});
+    EXPECT_EQ(Model().rowCount(), 1);
+    EXPECT_EQ(seen.leftHeading, "The file is already in the list.");
+    EXPECT_EQ(seen.leftText, "SONG.MID\n");
+    EXPECT_FALSE(seen.rightHeadingVisible);
+}
+
+TEST_F(AddFilesTest, FilesAreTakenByTheirContentNotTheirName) {
+    const QString missing = QDir(files_.path()).filePath("gone.mid");
+    QDir(files_.path()).mkpath("folder.mid");
+    WarningSeen seen;
+    AnswerWarning(seen);
+    Start({File("text.mid", {'h', 'e', 'l', 'l', 'o', '\n'}), File("sound.mid", SquareWave(11025, 1, 2000)),
+           File("song.wav", ChordSong()), missing, QDir(files_.path()).filePath("folder.mid")});
+    ASSERT_EQ(Model().rowCount(), 2);
+    EXPECT_EQ(Model().Row(0)->Class(), AudioClass::Wave);
+    EXPECT_EQ(Model().Row(0)->GetName(), "sound");
+    EXPECT_EQ(Model().Row(1)->Class(), AudioClass::Smf);
+    EXPECT_EQ(seen.leftText, "text.mid\ngone.mid\nfolder.mid\n");
+}
+
+TEST_F(AddFilesTest, ThirtyUnsupportedFilesFillBothColumnsAndEndInAnEllipsis) {
+    QStringList paths;
+    for (const QString& name : Numbered("bad", 30)) paths << File(name, {'x'});
+    WarningSeen seen;
+    AnswerWarning(seen);
+    Start(paths);
+    EXPECT_EQ(Model().rowCount(), 0);
+    EXPECT_EQ(seen.leftHeading, "This file format is not supported.");
+    EXPECT_FALSE(seen.rightHeadingVisible);
+    EXPECT_EQ(seen.leftText, Lines(Numbered("bad", 13)));
+    EXPECT_EQ(seen.rightText, Lines(Numbered("bad", 12, 14)) + "...");
+}
+
+TEST_F(AddFilesTest, FiveUnsupportedAndTwentyListedShowBothHeadings) {
+    QStringList songs;
+    for (const QString& name : Numbered("song", 20)) songs << Song(name);
+    Start(songs);
+    ASSERT_EQ(Model().rowCount(), 20);
+    QStringList again;
+    for (const QString& name : Numbered("bad", 5)) again << File(name, {'x'});
+    again << songs;
+    WarningSeen seen;
+    AnswerWarning(seen);
+    Frame().AddFiles(again);
+    EXPECT_EQ(Model().rowCount(), 20);
+    EXPECT_EQ(seen.leftHeading, "This file format is not supported.");
+    EXPECT_EQ(seen.leftText, Lines(Numbered("bad", 5)));
+    EXPECT_TRUE(seen.rightHeadingVisible);
+    EXPECT_EQ(seen.rightHeading, "The file is already in the list.");
+    EXPECT_EQ(seen.rightText, Lines(Numbered("song", 12)) + "...");
+}
+
+TEST_F(AddFilesTest, CancelDuringTheThirdFileKeepsTheFirstTwoAndListsNothing) {
+    QStringList paths;
+    for (const QString& name : Numbered("song", 5)) paths << Song(name);
+    QStringList shown;
+    bool enabledDuringRun = true;
+    ProgressWindowWatch watch([&](CProgressDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Adding...");
+        QObject::connect(&dialog, &CProgressDlg::currentTextChanged, [&](const QString& text) {
+            shown << text;
+            enabledDuringRun = enabledDuringRun && Frame().isEnabled();
+            if (text == "song03.mid") dialog.findChild<QPushButton*>("cancelButton")->click();
+        });
+    });
+    Start(paths);
+    EXPECT_EQ(shown, Numbered("song", 3));
+    EXPECT_FALSE(enabledDuringRun);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"song01", "song02"}));
+    EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+    EXPECT_TRUE(Frame().isEnabled());
+}
+
+TEST_F(AddFilesTest, EnterEscapeAndTheCloseBoxLeaveTheBatchRunning) {
+    QStringList paths = {Song("one.mid"), Song("two.mid"), Song("three.mid")};
+    ProgressWindowWatch watch([&](CProgressDlg& dialog) {
+        QObject::connect(&dialog, &CProgressDlg::currentTextChanged, [&dialog](const QString& text) {
+            if (text != "one.mid") return;
+            QTest::keyClick(&dialog, Qt::Key_Return);
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+            dialog.close();
+        });
+    });
+    Start(paths);
+    EXPECT_EQ(Model().rowCount(), 3);
+}
+
+TEST_F(AddFilesTest, TheAddCommandTakesTheChosenFilesAndStartsNextTimeInTheirFolder) {
+    Start();
+    const QStringList chosen = {Song("picked/one.mid"), Song("picked/two.mid")};
+    CModalSeams::QueueOpenFileNames(chosen);
+    Frame().Action(ids::kCmdAdd)->trigger();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
+
+    CModalSeams::QueueOpenFileNames({});
+    Frame().Action(ids::kCmdAdd)->trigger();
+    EXPECT_EQ(CModalSeams::LastDialogFolder(), QFileInfo(chosen.back()).absolutePath());
+
+    QStringList tooMany;
+    for (int i = 0; i < 700; ++i)
+        tooMany << QDir(files_.path()).filePath(QString("picked/%1.mid").arg(QString(60, 'x') + QString::number(i)));
+    CModalSeams::QueueOpenFileNames(tooMany);
+    Frame().Action(ids::kCmdAdd)->trigger();
+    EXPECT_EQ(Model().rowCount(), 2);
+    ASSERT_EQ(CModalSeams::MessagesShown().size(), 1u);
+    EXPECT_EQ(CModalSeams::MessagesShown()[0].caption, "Tonaro");
+    EXPECT_EQ(CModalSeams::MessagesShown()[0].text, "Too many files.");
+    EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+}
+
+}  // namespace
+}  // namespace tonaro::test

@@ -1,0 +1,69 @@
+#!/usr/bin/env bash
+# Runs the real program under Xvfb and works it with the keyboard as a user would, through
+# xdotool: each scenario starts tonaro2, waits for its windows by title, sends keys and checks
+# what the program shows or writes. Needs the default preset built. Run through xvfb-run:
+#   xvfb-run -a -s "-screen 0 1280x800x24" bash tools/gui-smoke.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+program=$PWD/build/default/bin/tonaro2
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+export SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+songs=(/usr/share/planetblupi/music/music00{1,2,3}.mid)
+
+fail() {
+    echo "gui-smoke: $*" >&2
+    exit 1
+}
+# The id of the window whose title is exactly $1, waiting up to 20 s.
+window() {
+    local id
+    for _ in $(seq 100); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return; }
+        sleep 0.2
+    done
+    return 1
+}
+gone() {
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+        sleep 0.2
+    done
+    return 1
+}
+keys() {  # keys WINDOW KEY...
+    local id=$1
+    shift
+    xdotool windowfocus --sync "$id"
+    xdotool key --delay 150 "$@"
+}
+start() {
+    "$program" "$@" >"$work/program.log" 2>&1 &
+    pid=$!
+}
+finish() {
+    local main
+    main=$(window "Tonaro 2") || fail "no main window to close"
+    keys "$main" alt+f x
+    wait "$pid" || fail "the program ended with status $? (log: $(cat "$work/program.log"))"
+    pid=
+}
+
+# Two songs and a text file that only looks like one: the window and a warning that Return
+# closes; the program lives on.
+printf 'not a song\n' >"$work/notes.mid"
+start "${songs[0]}" "${songs[1]}" "$work/notes.mid"
+main=$(window "Tonaro 2") || fail "the main window did not appear"
+warning=$(window "Warning") || fail "no warning for the text file"
+keys "$warning" Return
+gone "Warning" || fail "Return did not close the warning"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the program ended after the warning"
+finish
+echo "gui-smoke: the window, its warning and Return work"
