@@ -85,7 +85,6 @@ struct LoadedEntry {
     std::string path;
 };
 
-
 class CConvertReport : public CInstallObserver {
 public:
     CConvertReport(const std::vector<LoadedEntry>& entries, std::ostream& out, std::ostream& err)
@@ -116,13 +115,6 @@ private:
     std::ostream& out_;
     std::ostream& err_;
 };
-
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
 
 }  // namespace
 
@@ -207,7 +199,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     std::vector<InstallListEntry> list;
     for (const LoadedEntry& entry : entries) list.push_back({entry.row.get(), true});
     CConvertReport report(entries, out, err);
-    const CInstallRun run(options.dump ? InstallMode::kDump : InstallMode::kQueue, options.outputDir, LocalNow());
+    const CInstallRun run(options.dump ? InstallMode::kDump : InstallMode::kQueue, options.outputDir, LocalTimeNow());
     const InstallOutcome outcome = run.Run(list, progress, report);
     failed = failed || !outcome.failed.empty() || outcome.succeeded.size() != entries.size();
     return failed ? 1 : 0;
