@@ -53,8 +53,8 @@ struct InstallOutcome {
     std::vector<std::string> failed;  // names of entries that could not be queued, in list order
 };
 
-// The text of the failure dialog: every name followed by a line feed; of more than 13 names,
-// the first 12 so and then "...".
+// The text of the failure dialog: every name followed by a line feed; with more than 13 names
+// only the first 12, then "...".
 std::string FailedListText(const std::vector<std::string>& names);
 
 // Decides, once a file is written and closed, whether it counts as written; a refused file is
