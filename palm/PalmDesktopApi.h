@@ -13,12 +13,19 @@ namespace tonaro {
 // The nine functions of the Palm Desktop libraries as the program calls them: the user library
 // (users and their folders) and the install aide (install conduits). Results are negative on
 // failure; text goes into the caller's buffer with its in/out size in bytes.
-using PalmCountFn = int32_t();                                  // UmGetUserCount, PltGetInstallConduitCount
-using PalmUserIdFn = int32_t(int16_t index, uint32_t* userId);  // UmGetUserID
-using PalmUserTextFn = int32_t(uint32_t userId, char* text, int32_t* size);        // UmGetUserName, UmGetUserDirectory
-using PalmRootFn = int32_t(char* text, int32_t* size);                             // UmGetRootDirectory
-using PalmConduitInfoFn = int32_t(int32_t index, uint8_t* record, int32_t* size);  // PltGetInstallConduitInfo
-using PalmInstallMaskFn = int32_t(const char* userName, uint32_t mask);  // PltIsInstallMaskSet, PltResetInstallMask
+
+// UmGetUserCount, PltGetInstallConduitCount
+using PalmCountFn = int32_t();
+// UmGetUserID
+using PalmUserIdFn = int32_t(int16_t index, uint32_t* userId);
+// UmGetUserName, UmGetUserDirectory
+using PalmUserTextFn = int32_t(uint32_t userId, char* text, int32_t* size);
+// UmGetRootDirectory
+using PalmRootFn = int32_t(char* text, int32_t* size);
+// PltGetInstallConduitInfo
+using PalmConduitInfoFn = int32_t(int32_t index, uint8_t* record, int32_t* size);
+// PltIsInstallMaskSet, PltResetInstallMask
+using PalmInstallMaskFn = int32_t(const char* userName, uint32_t mask);
 
 // What every forwarder answers while its library is not bound.
 inline constexpr int32_t kPalmFunctionMissing = -530;
