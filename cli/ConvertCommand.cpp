@@ -117,13 +117,6 @@ private:
     std::ostream& err_;
 };
 
-std::tm LocalNow() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local;
-}
-
 }  // namespace
 
 std::unique_ptr<CAudioRow> LoadEntry(const std::string& path, std::string& reason) {
@@ -207,7 +200,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     std::vector<InstallListEntry> list;
     for (const LoadedEntry& entry : entries) list.push_back({entry.row.get(), true});
     CConvertReport report(entries, out, err);
-    const CInstallRun run(options.dump ? InstallMode::kDump : InstallMode::kQueue, options.outputDir, LocalNow());
+    const CInstallRun run(options.dump ? InstallMode::kDump : InstallMode::kQueue, options.outputDir, LocalTimeNow());
     const InstallOutcome outcome = run.Run(list, progress, report);
     failed = failed || !outcome.failed.empty() || outcome.succeeded.size() != entries.size();
     return failed ? 1 : 0;

@@ -1,7 +1,9 @@
 #include "palm/InstallNamer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 
 namespace tonaro {
 
@@ -37,7 +39,36 @@ size_t SequenceLength(unsigned char lead) {
     return 1;
 }
 
+// Characters that no file title of ours holds: the separators, and what FAT and Windows refuse.
+constexpr std::string_view kRefusedCharacters = "/\\:*?\"<>|";
+constexpr char kReplacement = '_';
+// Windows opens these devices for any file whose title, up to its first dot and without trailing
+// spaces, is one of them, whatever follows.
+constexpr std::string_view kDeviceNames[] = {"CON", "PRN", "AUX", "NUL"};
+constexpr std::string_view kNumberedDeviceNames[] = {"COM", "LPT"};  // followed by 1 to 9
+
+bool IsDeviceName(std::string_view title) {
+    std::string upper(title.substr(0, title.find('.')));
+    while (!upper.empty() && upper.back() == ' ') upper.pop_back();
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    const std::string_view stem = upper;
+    const bool numbered = stem.size() == 4 && stem[3] >= '1' && stem[3] <= '9' &&
+                          std::ranges::find(kNumberedDeviceNames, stem.substr(0, 3)) != std::end(kNumberedDeviceNames);
+    return numbered || std::ranges::find(kDeviceNames, stem) != std::end(kDeviceNames);
+}
+
 }  // namespace
+
+std::string SafeFileTitle(std::string_view name) {
+    std::string title(name);
+    for (char& c : title) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F || kRefusedCharacters.find(c) != std::string_view::npos) c = kReplacement;
+    }
+    for (size_t i = 0; i < title.size() && title[i] == '.'; ++i) title[i] = kReplacement;
+    if (title.empty() || IsDeviceName(title)) title.insert(title.begin(), kReplacement);
+    return title;
+}
 
 std::string LowerCaseName(std::string_view utf8) {
     std::string out;
@@ -65,7 +96,7 @@ std::string LowerCaseName(std::string_view utf8) {
 }
 
 void CInstallNamer::Count(std::string_view name) {
-    const std::string key = LowerCaseName(name);
+    const std::string key = LowerCaseName(SafeFileTitle(name));
     ++counts_[key];
     nextSuffix_.try_emplace(key, 1);
 }
@@ -75,15 +106,16 @@ bool CInstallNamer::Take(std::string_view fileName, std::string_view extension) 
 }
 
 std::optional<std::string> CInstallNamer::NextFileName(std::string_view name, std::string_view extension) {
-    const std::string key = LowerCaseName(name);
+    const std::string title = SafeFileTitle(name);
+    const std::string key = LowerCaseName(title);
     uint32_t& suffix = nextSuffix_.try_emplace(key, 1).first->second;
     if (suffix >= kSuffixLimit) return std::nullopt;
     const auto count = counts_.find(key);
-    if ((count == counts_.end() || count->second < 2) && Take(name, extension)) return std::string(name);
+    if ((count == counts_.end() || count->second < 2) && Take(title, extension)) return title;
     while (suffix < kSuffixLimit) {
         char number[8];
         std::snprintf(number, sizeof number, "-%03u", unsigned(suffix++));
-        std::string fileName = std::string(name) + number;
+        std::string fileName = title + number;
         if (Take(fileName, extension)) return fileName;
     }
     return std::nullopt;

@@ -13,9 +13,17 @@ namespace tonaro {
 // of the Windows-1252 code page; other characters are kept.
 std::string LowerCaseName(std::string_view utf8);
 
-// Chooses the file names of one installation run. Entries whose names differ only in letter case
-// share one name: they get the suffixes -001, -002, ... in list order, each keeping its own
-// letters. A file name is never handed out twice in a run, so no entry overwrites another's file.
+// The file title made from an entry name, one file in the chosen folder on every platform and on
+// the handheld's memory cards: path separators, the characters that FAT and Windows refuse and
+// control characters become '_', and so do leading dots (no hidden file, never "." or ".."); an
+// empty name and a Windows device name (CON, NUL, COM1, ...) get a leading '_'. The entry keeps
+// its name as typed.
+std::string SafeFileTitle(std::string_view name);
+
+// Chooses the file names of one installation run, from the entries' safe file titles. Entries
+// whose titles differ only in letter case share one name: they get the suffixes -001, -002, ...
+// in list order, each keeping its own letters. A file name is never handed out twice in a run,
+// so no entry overwrites another's file.
 class CInstallNamer {
 public:
     static constexpr uint32_t kSuffixLimit = 1000;

@@ -18,7 +18,25 @@ const char* ExtensionOf(InstallMode mode, const CAudioRow& row) {
     return row.Class() == AudioClass::Smf ? ".MID" : ".WAV";
 }
 
+constexpr size_t kShownFailures = 12;
+constexpr size_t kMaxFullFailureList = 13;
+
 }  // namespace
+
+std::string FailedListText(const std::vector<std::string>& names) {
+    const bool cut = names.size() > kMaxFullFailureList;
+    std::string text;
+    for (size_t i = 0; i < (cut ? kShownFailures : names.size()); ++i) text += names[i] + '\n';
+    if (cut) text += "...";
+    return text;
+}
+
+std::tm LocalTimeNow() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}
 
 std::string CInstallRun::DatabaseName(const std::tm& localTime, uint32_t counter) {
     char name[64];
@@ -78,6 +96,7 @@ InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CP
         bool written = WriteEntry(row, *file, databaseCounter);
         // A full disk may show only when the buffered bytes go out on closing.
         written = file->Close() && written;
+        written = written && (!accept_ || accept_(path));
         if (written) {
             outcome.succeeded.push_back(int32_t(index));
             if (mode_ == InstallMode::kQueue) ++databaseCounter;

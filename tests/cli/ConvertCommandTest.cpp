@@ -11,6 +11,7 @@
 #include "audio/SmfItem.h"
 #include "cli/ConvertCommand.h"
 #include "palm/AudioRow.h"
+#include "palm/DatabaseReader.h"
 
 namespace tonaro {
 namespace {
@@ -101,6 +102,27 @@ TEST_F(ConvertCommandTest, VolumeOutsideTheMidiRangeFailsTheEntry) {
     EXPECT_EQ(cli::RunConvert(options, out, err), 1);
     EXPECT_NE(err.str().find("outside 0..127"), std::string::npos);
     EXPECT_FALSE(fs::exists(dir / "out" / "tune.PDB"));
+}
+
+// File names are made safe from entry names: the databases land in the output folder, visible,
+// and their records keep the names taken from the files.
+TEST_F(ConvertCommandTest, EntryNamesOfDotsAndRefusedCharactersGiveSafeFileNames) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"..mid", "_.PDB"}, {"...mid", "__.PDB"}, {"Why?.mid", "Why_.PDB"}, {"CON.mid", "_CON.PDB"}};
+    cli::ConvertOptions options;
+    for (const auto& [file, database] : cases) options.files.push_back(Write(file, kTune));
+    options.outputDir = (dir / "out").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::RunConvert(options, out, err), 0) << err.str();
+    for (const auto& [file, database] : cases) {
+        const Bytes bytes = Read(dir / "out" / database);
+        SoundDatabaseInfo info;
+        std::string reason;
+        ASSERT_TRUE(ReadSoundDatabase(bytes, info, reason)) << database << ": " << reason;
+        EXPECT_EQ(info.recordName, BaseNameOf(file));
+    }
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir / "out"), {})), std::size(cases));
+    EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir), {})), std::size(cases) + 1);  // sources and out
 }
 
 TEST_F(ConvertCommandTest, LoadSmfFillsTheRowAndKeepsItOnFailure) {

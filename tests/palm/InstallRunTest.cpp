@@ -1,53 +1,17 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "app/progress/ProgressState.h"
 #include "audio/LegacyCodePage.h"
-#include "audio/SmfItem.h"
-#include "audio/WaveItem.h"
-#include "palm/AudioRow.h"
 #include "palm/InstallNamer.h"
-#include "palm/InstallRun.h"
+#include "palm/InstallRows.h"
 
 namespace tonaro {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
-// A format-0 file with one note; its last byte tells the entries apart.
-Bytes SmfBytes(uint8_t key) {
-    return {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 8,
-            0x00, 0x90, key, 0x40, 0x00, 0xFF, 0x2F, 0x00};
-}
-
-std::unique_ptr<CAudioRow> SmfRow(const std::string& name, bool withBytes = true) {
-    static uint8_t key = 0;
-    auto item = std::make_unique<CSmfItem>();
-    if (withBytes) item->SetSmfBytes(SmfBytes(++key & 0x7F).data(), 30);
-    item->SetName(name);
-    item->SetRecordCode(MakeFourCC("PMrc"));
-    auto row = std::make_unique<CAudioRow>();
-    row->InstallItem(std::move(item), AudioClass::Smf, "/music/" + name + ".mid");
-    return row;
-}
-
-std::unique_ptr<CAudioRow> WaveRow(const std::string& name) {
-    auto item = std::make_unique<CWaveItem>();
-    AdpcmWaveFormat format;
-    format.wave = {kWaveFormatImaAdpcm, 1, 11025, 5588, 512, 4, 2};
-    format.samplesPerBlock = 1017;
-    const Bytes block(512, 0x11);
-    item->SetAdpcm(format, block.data(), uint32_t(block.size()));
-    item->SetName(name);
-    item->SetRecordCode(MakeFourCC("PArc"));
-    auto row = std::make_unique<CAudioRow>();
-    row->InstallItem(std::move(item), AudioClass::Wave, "/sounds/" + name + ".wav");
-    return row;
-}
 
 struct Recorder {
     std::vector<int32_t> positions;
@@ -56,7 +20,7 @@ struct Recorder {
     }
 };
 
-class InstallRunTest : public ::testing::Test {
+class InstallRunTest : public ::testing::Test, protected InstallRows {
 protected:
     void SetUp() override {
         SelectLegacyCodePage(LegacyCodePage::Windows1252);
@@ -73,24 +37,12 @@ protected:
     }
     void TearDown() override { fs::remove_all(folder); }
 
-    void Add(std::unique_ptr<CAudioRow> row, bool checked = true) {
-        list.push_back({row.get(), checked});
-        rows.push_back(std::move(row));
-    }
     InstallOutcome Run(InstallMode mode = InstallMode::kQueue) {
         CInstallObserver observer;
         return CInstallRun(mode, folder, time).Run(list, progress, observer);
     }
-    std::vector<std::string> Files() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-    Bytes Read(const std::string& name) const {
-        std::ifstream in(folder / name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::vector<std::string> Files() const { return FilesIn(folder); }
+    Bytes Read(const std::string& name) const { return ReadBytes(folder / name); }
     std::string DatabaseNameIn(const std::string& file) const {
         const Bytes bytes = Read(file);
         return std::string(reinterpret_cast<const char*>(bytes.data()));
@@ -100,8 +52,6 @@ protected:
     std::tm time{};
     CProgressState progress;
     Recorder recorder;
-    std::vector<std::unique_ptr<CAudioRow>> rows;
-    std::vector<InstallListEntry> list;
 };
 
 TEST_F(InstallRunTest, NamesThatDifferInCaseGetSuffixesInListOrder) {
@@ -128,6 +78,45 @@ TEST_F(InstallRunTest, FailedDatabaseIsRemovedAndDoesNotAdvanceTheCounter) {
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"B"}));
     EXPECT_EQ(Files(), (std::vector<std::string>{"A.PDB", "C.PDB"}));
     EXPECT_EQ(DatabaseNameIn("C.PDB"), "AlarmSound2026121004050600002");
+}
+
+// The acceptor sees each file closed and whole; what it refuses is gone and counts as failed.
+TEST_F(InstallRunTest, RefusedFileIsRemovedAndDoesNotAdvanceTheCounter) {
+    for (const char* name : {"A", "B", "C"}) Add(SmfRow(name));
+    std::vector<std::string> offered;
+    const InstallAcceptor accept = [&](const fs::path& file) {
+        EXPECT_EQ(fs::file_size(file), rows[offered.size()]->ConvertedSize()) << file;
+        offered.push_back(file.filename().string());
+        return file.filename() != "B.PDB";
+    };
+    CInstallObserver observer;
+    const InstallOutcome outcome = CInstallRun(InstallMode::kQueue, folder, time, accept).Run(list, progress, observer);
+    EXPECT_EQ(offered, (std::vector<std::string>{"A.PDB", "B.PDB", "C.PDB"}));
+    EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(outcome.failed, (std::vector<std::string>{"B"}));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"A.PDB", "C.PDB"}));
+    EXPECT_EQ(DatabaseNameIn("C.PDB"), "AlarmSound2026121004050600002");
+}
+
+// Renamed entries may hold separators and dots: their files stay in the install folder, and their
+// records keep the names as typed.
+TEST_F(InstallRunTest, NamesWithSeparatorsAndDotsAreWrittenInsideTheFolderOnly) {
+    const std::vector<std::string> names = {"../Escape", "a/b", "..", "a\\b", "CON"};
+    for (const std::string& name : names) {
+        Add(SmfRow("Plain"));
+        rows.back()->SetName(name);
+    }
+    const fs::path install = folder / "install";
+    fs::create_directory(install);
+    CInstallObserver observer;
+    const InstallOutcome outcome = CInstallRun(InstallMode::kQueue, install, time).Run(list, progress, observer);
+    EXPECT_EQ(outcome.succeeded.size(), names.size());
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"install"}));
+    const std::vector<std::string> files = {"___Escape.PDB", "a_b-001.PDB", "__.PDB", "a_b-002.PDB", "_CON.PDB"};
+    EXPECT_EQ(FilesIn(install),
+              (std::vector<std::string>{"_CON.PDB", "__.PDB", "___Escape.PDB", "a_b-001.PDB", "a_b-002.PDB"}));
+    for (size_t i = 0; i < names.size(); ++i)
+        EXPECT_EQ(ReadWrittenDatabase(install / files[i], *rows[i]).recordName, names[i]);
 }
 
 TEST_F(InstallRunTest, FileThatCannotBeCreatedIsListedByFileNameAndDoesNotMoveTheBar) {
@@ -207,13 +196,36 @@ TEST_F(InstallRunTest, NothingCheckedWritesNothing) {
 TEST(InstallNamer, LowerCasesTheLettersOfTheLegacyCodePage) {
     const std::pair<const char*, const char*> cases[] = {
         {"Alarm ABC", "alarm abc"},
-        {"\u00C9T\u00C9", "\u00E9t\u00E9"},          // accented capitals
+        {"\u00C9T\u00C9", "\u00E9t\u00E9"},                        // accented capitals
         {"\u0152\u0160\u017D\u0178", "\u0153\u0161\u017E\u00FF"},  // the four outside Latin-1
-        {"\u00D7\u00DF", "\u00D7\u00DF"},            // multiplication sign and sharp s have no partner
+        {"\u00D7\u00DF", "\u00D7\u00DF"},                          // multiplication sign and sharp s have no partner
         {"\u30A2\u30E9\u30FC\u30E0", "\u30A2\u30E9\u30FC\u30E0"},
-        {"bad\xC3", "bad\xC3"},                      // a cut sequence is kept as it is
+        {"bad\xC3", "bad\xC3"},  // a cut sequence is kept as it is
     };
     for (const auto& [name, lower] : cases) EXPECT_EQ(LowerCaseName(name), lower) << name;
+}
+
+TEST(InstallNamer, FileTitlesNeverLeaveTheFolderNorHide) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Alarm", "Alarm"},
+        {"../Escape", "___Escape"},
+        {"a/b\\c", "a_b_c"},
+        {".", "_"},
+        {"...", "___"},
+        {".hidden", "_hidden"},
+        {"a..b.", "a..b."},  // dots inside or at the end are kept
+        {"", "_"},
+        {"Why? \"Now\" <a|b>: *", "Why_ _Now_ _a_b__ _"},
+        {"Tab\tBell\a\x7F", "Tab_Bell__"},
+        {"CON", "_CON"},
+        {"nul.x", "_nul.x"},  // Windows takes the part before the dot as the device
+        {"Com1  ", "_Com1  "},
+        {"LPT9", "_LPT9"},
+        {"COM0", "COM0"},
+        {"CONSOLE", "CONSOLE"},
+        {"\u30A2\u30E9\u30FC\u30E0", "\u30A2\u30E9\u30FC\u30E0"},
+    };
+    for (const auto& [name, title] : cases) EXPECT_EQ(SafeFileTitle(name), title) << name;
 }
 
 }  // namespace
