@@ -15,7 +15,7 @@ namespace {
 
 CHelpHost* Host() {
     const CHelpService* help = CHelpService::Current();
-    return help ? help->Host() : nullptr;
+    return help ? &help->Host() : nullptr;
 }
 
 }  // namespace

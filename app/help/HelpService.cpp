@@ -25,7 +25,7 @@ void PlaceBeside(QWidget& window, const QWidget& frame) {
 
 }  // namespace
 
-CHelpService::CHelpService(CHelpHost* host) : host_(host) {
+CHelpService::CHelpService(CHelpHost& host) : host_(host) {
     current = this;
 }
 
@@ -42,7 +42,7 @@ void CHelpService::ShowCurrent(uint32_t helpId) {
 }
 
 void CHelpService::ShowTopic(uint32_t helpId) {
-    if (helpId == ids::kHelpMaximizeBox && host_ && host_->Frame().isMaximized()) helpId = ids::kHelpRestoreBox;
+    if (helpId == ids::kHelpMaximizeBox && host_.Frame().isMaximized()) helpId = ids::kHelpRestoreBox;
     OpenWindow().ShowPage(CHelpTopics::Url(helpId).value_or(CHelpTopics::ContentsUrl()));
 }
 
@@ -51,14 +51,14 @@ void CHelpService::ShowContents() {
 }
 
 std::optional<uint32_t> CHelpService::MainWindowTopicAt(QPoint point) const {
-    if (!host_ || QApplication::topLevelAt(point) != &host_->Frame()) return std::nullopt;
-    return CMainWindowHitTest::HelpIdAt(host_->Frame(), point);
+    if (QApplication::topLevelAt(point) != &host_.Frame()) return std::nullopt;
+    return CMainWindowHitTest::HelpIdAt(host_.Frame(), point);
 }
 
 CHelpWindow& CHelpService::OpenWindow() {
     if (!window_) {
         window_ = std::make_unique<CHelpWindow>();
-        if (host_ && host_->Frame().isVisible()) PlaceBeside(*window_, host_->Frame());
+        if (host_.Frame().isVisible()) PlaceBeside(*window_, host_.Frame());
     }
     return *window_;
 }

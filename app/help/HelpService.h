@@ -14,8 +14,8 @@ class CHelpWindow;
 // the current one, through which dialogs reach the help and the main window.
 class CHelpService {
 public:
-    // `host` is the main window, or none where there is no main window.
-    explicit CHelpService(CHelpHost* host);
+    // `host` is the main window.
+    explicit CHelpService(CHelpHost& host);
     ~CHelpService();
     CHelpService(const CHelpService&) = delete;
     CHelpService& operator=(const CHelpService&) = delete;
@@ -23,7 +23,7 @@ public:
     static CHelpService* Current();
     // Opens the topic through the current service; nothing without one.
     static void ShowCurrent(uint32_t helpId);
-    CHelpHost* Host() const { return host_; }
+    CHelpHost& Host() const { return host_; }
 
     // Opens the page of `helpId`. The maximize box of a maximized main window is its restore box.
     void ShowTopic(uint32_t helpId);
@@ -36,7 +36,7 @@ public:
 private:
     CHelpWindow& OpenWindow();
 
-    CHelpHost* host_;
+    CHelpHost& host_;
     std::unique_ptr<CHelpWindow> window_;
 };
 

@@ -9,7 +9,7 @@
 
 namespace tonaro {
 
-CMainWindowHelp::CMainWindowHelp(CHelpHost& host) : host_(host), service_(&host) {}
+CMainWindowHelp::CMainWindowHelp(CHelpHost& host) : host_(host), service_(host) {}
 
 CMainWindowHelp::~CMainWindowHelp() = default;
 
