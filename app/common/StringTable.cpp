@@ -86,6 +86,10 @@ constexpr TemplateString kTemplateStrings[] = {
     {TemplateText::kAddFilter, "SMF/WAVE Files(*.mid,*.wav)|*.mid;*.wav|All Files(*.*)|*.*||"},
     {TemplateText::kTooManyFiles, "Too many files."},
     {TemplateText::kTooManyFilesCaption, "Tonaro"},
+    {TemplateText::kHelpTitle, "Tonaro 2 Help"},
+    {TemplateText::kHelpBack, "&Back"},
+    {TemplateText::kHelpForward, "&Forward"},
+    {TemplateText::kHelpContents, "&Contents"},
 };
 
 }  // namespace

@@ -75,6 +75,10 @@ enum class TemplateText : int {
     kAddFilter,
     kTooManyFiles,
     kTooManyFilesCaption,
+    kHelpTitle,
+    kHelpBack,
+    kHelpForward,
+    kHelpContents,
 };
 
 // The text of a numbered string; empty for a number the table lacks.

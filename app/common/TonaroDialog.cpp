@@ -1,6 +1,7 @@
 #include "app/common/TonaroDialog.h"
 
 #include "app/common/ResourceIds.h"
+#include "app/help/DialogHelp.h"
 
 namespace tonaro {
 
@@ -8,6 +9,9 @@ CTonaroDialog::CTonaroDialog(int dialogId, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       dialogId_(dialogId) {
     setObjectName(QStringLiteral("dialog%1").arg(dialogId));
+    // A dialog blocks only the window it belongs to, so the help window stays usable beside it.
+    setWindowModality(Qt::WindowModal);
+    CDialogHelp::Attach(*this);
 }
 
 uint32_t CTonaroDialog::HelpId() const {

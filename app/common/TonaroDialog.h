@@ -7,8 +7,8 @@
 
 namespace tonaro {
 
-// A dialog of the program: it knows its dialog number, which names its help topic, and lays out
-// its controls in dialog units of its font.
+// A dialog of the program: it knows its dialog number, which names its help topic, answers F1 and
+// Shift+F1 (CDialogHelp), and lays out its controls in dialog units of its font.
 class CTonaroDialog : public QDialog {
     Q_OBJECT
 

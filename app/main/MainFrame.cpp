@@ -113,6 +113,9 @@ void CMainFrame::CreateActions() {
     addAction(actions_[ids::kCmdContextHelp]);
     connect(actions_[ids::kCmdExit], &QAction::triggered, this, &QWidget::close);
     connect(actions_[ids::kCmdAbout], &QAction::triggered, this, &CMainFrame::ShowAbout);
+    connect(actions_[ids::kCmdHelpContents], &QAction::triggered, this, [this] { help_.ShowContents(); });
+    connect(actions_[ids::kCmdHelp], &QAction::triggered, this, [this] { help_.ShowFocusTopic(); });
+    connect(actions_[ids::kCmdContextHelp], &QAction::triggered, this, [this] { help_.EnterMode(); });
 }
 
 void CMainFrame::CreateMenus() {
@@ -142,7 +145,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    messagePane_ = new QLabel(LoadStr(kIdsIdleMessage), this);
+    messagePane_ = new QLabel(this);
     messagePane_->setObjectName(QStringLiteral("messagePane"));
     totalPane_ = new QLabel(LoadStr(kIdsZeroBytes), this);
     totalPane_->setObjectName(QStringLiteral("totalPane"));
@@ -150,6 +153,7 @@ void CMainFrame::CreateStatusBar() {
     statusBar()->setSizeGripEnabled(true);
     statusBar()->addWidget(messagePane_);
     statusBar()->addWidget(totalPane_, 1);
+    SetMessage(kIdsIdleMessage);
 }
 
 QAction* CMainFrame::Action(int command) const {
@@ -190,16 +194,16 @@ void CMainFrame::AddFiles(const QStringList& paths) {
     }
 }
 
-uint32_t CMainFrame::HelpHitTest(const QPoint& globalPosition) const {
-    if (statusBar()->rect().contains(statusBar()->mapFromGlobal(globalPosition))) return ids::kHelpStatusBar;
-    return view_->HelpHitTest(view_->mapFromGlobal(globalPosition));
-}
-
 bool CMainFrame::event(QEvent* event) {
     // Menu prompts go to the message pane; the idle message returns when they end.
     if (event->type() == QEvent::StatusTip) {
         const QString tip = static_cast<QStatusTipEvent*>(event)->tip();
-        messagePane_->setText(tip.isEmpty() ? LoadStr(kIdsIdleMessage) : tip);
+        if (tip.isEmpty()) {
+            SetMessage(kIdsIdleMessage);
+        } else {
+            message_ = 0;
+            messagePane_->setText(tip);
+        }
         return true;
     }
     return QMainWindow::event(event);

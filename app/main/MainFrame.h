@@ -6,6 +6,9 @@
 #include <map>
 #include <memory>
 
+#include "app/help/HelpHost.h"
+#include "app/help/MainWindowHelp.h"
+
 class QLabel;
 class QMenu;
 
@@ -16,7 +19,7 @@ class CQuilletVw;
 
 // The program's one window: menus, accelerators, the status bar with its message pane and the
 // checked total, the context menu, dropped files and closing. Its view does the work.
-class CMainFrame final : public QMainWindow {
+class CMainFrame final : public QMainWindow, public CHelpHost {
     Q_OBJECT
 
 public:
@@ -33,11 +36,12 @@ public:
     QLabel* TotalPane() const { return totalPane_; }
     // Puts a string of the table into the message pane.
     void SetMessage(int stringId);
+    QMainWindow& Frame() override { return *this; }
+    int StatusMessage() const override { return message_; }
+    void SetStatusMessage(int stringId) override { SetMessage(stringId); }
     // Adds files in one add-files run, as dropped files and the command line do. Files that
     // arrive while a batch runs wait for it and then go in a run of their own.
     void AddFiles(const QStringList& paths);
-    // The help identifier of the client area at `globalPosition`: the status bar's, else the view's.
-    uint32_t HelpHitTest(const QPoint& globalPosition) const;
 
 protected:
     bool event(QEvent* event) override;
@@ -61,6 +65,8 @@ private:
     QLabel* messagePane_ = nullptr;
     QLabel* totalPane_ = nullptr;
     QStringList waitingFiles_;
+    int message_ = 0;              // number of the string in the message pane; 0 for a menu prompt
+    CMainWindowHelp help_{*this};  // last, so that it goes first
 };
 
 }  // namespace tonaro

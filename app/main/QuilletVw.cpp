@@ -468,25 +468,4 @@ void CQuilletVw::CloseAll() {
     model_->Clear();
 }
 
-uint32_t CQuilletVw::HelpHitTest(const QPoint& position) const {
-    const struct {
-        const QWidget* control;
-        uint32_t helpId;
-    } kControls[] = {
-        {add_, ids::kHelpAdd},
-        {delete_, ids::kHelpDelete},
-        {rename_, ids::kHelpRename},
-        {adjustVolume_, ids::kHelpAdjustVolume},
-        {adjustRate_, ids::kHelpAdjustRate},
-        {play_, ids::kHelpPlay},
-        {stop_, ids::kHelpStop},
-        {install_, ids::kHelpInstall},
-        {list_, ids::kHelpList},
-        {timeLabel_, ids::kHelpTimeLabel},
-    };
-    for (const auto& entry : kControls)
-        if (entry.control->isVisible() && entry.control->geometry().contains(position)) return entry.helpId;
-    return ids::kHelpNothing;
-}
-
 }  // namespace tonaro

@@ -76,8 +76,6 @@ public:
     void ApplyFocusRule();
     // The same for a command during which the window was disabled and lost `focused`.
     void ApplyFocusRuleFrom(QWidget* focused);
-    // The help identifier of the control at `position` (the view's own coordinates).
-    uint32_t HelpHitTest(const QPoint& position) const;
     // The form's own size, which the window is fitted to.
     QSize sizeHint() const override { return formSize_; }
 

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,20 +21,10 @@
 #include "app/main/QuilletApp.h"
 #include "app/main/QuilletVw.h"
 #include "audio/WaveFormat.h"
+#include "gui/WaitUntil.h"
 #include "palm/AudioRow.h"
 
 namespace tonaro::test {
-
-// Handles events until `done` holds or `timeoutMs` passed; whether it holds.
-inline bool WaitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 inline void WriteBytes(const QString& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path.toStdString(), std::ios::binary);

@@ -1,0 +1,70 @@
+#include "app/help/HelpTopics.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "app/common/ResourceIds.h"
+
+namespace tonaro {
+
+namespace {
+
+using namespace ids;
+
+struct Topic {
+    uint32_t helpId;
+    const char* page;  // relative to the help folder, with an optional "#section"
+};
+
+constexpr Topic kTopics[] = {
+    // The main view's controls.
+    {kHelpAdd, "add.html"},
+    {kHelpDelete, "delete.html"},
+    {kHelpRename, "rename.html"},
+    {kHelpAdjustRate, "adjust-rate.html"},
+    {kHelpAdjustVolume, "adjust-volume.html"},
+    {kHelpPlay, "play.html"},
+    {kHelpStop, "stop.html"},
+    {kHelpInstall, "install.html"},
+    {kHelpList, "list.html"},
+    {kHelpTimeLabel, "play-time.html"},
+    // The dialogs.
+    {DialogHelpId(kAboutDlg), "about.html"},
+    {DialogHelpId(kAddWarningDlg), "add-warning.html"},
+    {DialogHelpId(kInstallUserDlg), "install-user.html"},
+    {DialogHelpId(kInstallDoneDlg), "install-done.html"},
+    {DialogHelpId(kInstallFailedDlg), "install-failed.html"},
+    {DialogHelpId(kProgressDlg), "progress.html"},
+    {DialogHelpId(kPalmDesktopMissingDlg), "palm-desktop-missing.html"},
+    {DialogHelpId(kVolumeDlg), "volume.html"},
+    {DialogHelpId(kSampleRateDlg), "sample-rate.html"},
+    // The status bar and the window frame; anything else of the main window shows the window.
+    {kHelpStatusBar, "status-bar.html"},
+    {kHelpNothing, "window.html"},
+    {kHelpNonClientBase + kHitCaption, "window.html#caption"},
+    {kHelpNonClientBase + kHitMinimizeBox, "window.html#minimize"},
+    {kHelpMaximizeBox, "window.html#maximize"},
+    {kHelpRestoreBox, "window.html#restore"},
+    {kHelpNonClientBase + kHitCloseBox, "window.html#close"},
+    {kHelpNonClientBase + kHitBorder, "window.html#border"},
+    {kHelpSizeBox, "window.html#size"},
+};
+
+QUrl PageUrl(const char* page) {
+    return QUrl(QStringLiteral("qrc:/help/") + QLatin1String(page));
+}
+
+}  // namespace
+
+QUrl CHelpTopics::ContentsUrl() {
+    return PageUrl("index.html");
+}
+
+std::optional<QUrl> CHelpTopics::Url(uint32_t helpId) {
+    const auto found = std::find_if(std::begin(kTopics), std::end(kTopics),
+                                    [helpId](const Topic& topic) { return topic.helpId == helpId; });
+    if (found == std::end(kTopics)) return std::nullopt;
+    return PageUrl(found->page);
+}
+
+}  // namespace tonaro

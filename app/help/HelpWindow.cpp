@@ -1,0 +1,69 @@
+#include "app/help/HelpWindow.h"
+
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QPushButton>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "app/common/DialogUnits.h"
+#include "app/common/StringTable.h"
+#include "app/help/HelpTopics.h"
+
+namespace tonaro {
+
+namespace {
+
+QPushButton* NavigationButton(TemplateText text, QStyle::StandardPixmap icon, const char* objectName, QWidget* parent) {
+    auto* button = new QPushButton(parent->style()->standardIcon(icon), LoadStr(text), parent);
+    button->setObjectName(QLatin1String(objectName));
+    button->setAutoDefault(false);
+    return button;
+}
+
+}  // namespace
+
+CHelpWindow::CHelpWindow()
+    : QWidget(nullptr, Qt::Window),
+      browser_(new QTextBrowser(this)),
+      back_(NavigationButton(TemplateText::kHelpBack, QStyle::SP_ArrowBack, "helpBack", this)),
+      forward_(NavigationButton(TemplateText::kHelpForward, QStyle::SP_ArrowForward, "helpForward", this)),
+      contents_(NavigationButton(TemplateText::kHelpContents, QStyle::SP_DirHomeIcon, "helpContents", this)) {
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(LoadStr(TemplateText::kHelpTitle));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/tonaro2.svg")));
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setOpenExternalLinks(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(back_);
+    buttons->addWidget(forward_);
+    buttons->addWidget(contents_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buttons);
+    layout->addWidget(browser_);
+    resize(CDialogUnits(font()).Size(300, 330));
+
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QWidget::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QWidget::setEnabled);
+    connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
+    connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(contents_, &QPushButton::clicked, this, [this] { browser_->setSource(CHelpTopics::ContentsUrl()); });
+}
+
+void CHelpWindow::ShowPage(const QUrl& url) {
+    browser_->setSource(url);
+    show();
+    raise();
+    activateWindow();
+}
+
+QUrl CHelpWindow::Source() const {
+    return browser_->source();
+}
+
+}  // namespace tonaro
