@@ -1,6 +1,7 @@
 #include "app/instance/CommandLineInfo.h"
 
 #include <QFileInfo>
+#include <cstdio>
 
 namespace tonaro {
 
@@ -37,6 +38,24 @@ QString CQuilletCommandLineInfo::HelpText() {
         "  --             take every further argument as a file\n"
         "\n"
         "Qt's own options, such as -platform and -style, are taken as well.\n");
+}
+
+std::optional<int> CQuilletCommandLineInfo::AnswerInformationRequest(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
+    QString text;
+    switch (Parse(arguments).GetRequest()) {
+        case Request::Run:
+            return std::nullopt;
+        case Request::ShowHelp:
+            text = HelpText();
+            break;
+        case Request::ShowVersion:
+            text = VersionText();
+            break;
+    }
+    std::fputs(text.toLocal8Bit().constData(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }
 
 QString CQuilletCommandLineInfo::VersionText() {

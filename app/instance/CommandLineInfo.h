@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace tonaro {
 
@@ -22,6 +23,10 @@ public:
     // What --help and --version print.
     static QString HelpText();
     static QString VersionText();
+    // Prints the help or the version to standard output when the command line asks for one, and
+    // gives the exit status then; nothing otherwise. Needs no QApplication, so that --help and
+    // --version work without a display.
+    static std::optional<int> AnswerInformationRequest(int argc, char** argv);
 
 private:
     Request request_ = Request::Run;

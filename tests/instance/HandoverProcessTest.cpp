@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "app/instance/CommandLineInfo.h"
 #include "app/instance/InstanceServer.h"
 
 namespace tonaro {
@@ -14,14 +15,19 @@ class HandoverProcessTest : public ::testing::Test {
 protected:
     QString SocketName() const { return folder.filePath("tonaro2.socket"); }
 
-    // Starts the host in `workingFolder` with `arguments` and serves until it ends; its exit code.
-    int RunSecondStart(const QStringList& arguments, const QString& workingFolder) {
+    struct Outcome {
+        int exitCode = -1;
+        QString output;
+    };
+
+    // Starts the host in `workingFolder` with `arguments` and serves until it ends.
+    Outcome RunSecondStart(const QStringList& arguments, const QString& workingFolder) {
         QProcess host;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("TONARO_HANDOVER_SOCKET", SocketName());
         host.setProcessEnvironment(environment);
         host.setWorkingDirectory(workingFolder);
-        host.setProcessChannelMode(QProcess::ForwardedChannels);
+        host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         host.start(TONARO_BIN_DIR "/tonaro_handover_host", arguments);
         EXPECT_TRUE(host.waitForStarted());
         while (host.state() != QProcess::NotRunning) {
@@ -29,7 +35,7 @@ protected:
             host.waitForFinished(10);
         }
         EXPECT_EQ(host.exitStatus(), QProcess::NormalExit);
-        return host.exitCode();
+        return {host.exitCode(), QString::fromLocal8Bit(host.readAllStandardOutput())};
     }
 
     QTemporaryDir folder;
@@ -42,7 +48,7 @@ TEST_F(HandoverProcessTest, SecondStartHandsItsFilesOverAsAbsolutePathsAndEnds) 
     QSignalSpy activations(&server, &CInstanceServer::activationRequested);
 
     QTemporaryDir songs;
-    EXPECT_EQ(RunSecondStart({"first song.mid", "sub/../bell.wav", "--", "-odd.mid"}, songs.path()), 0);
+    EXPECT_EQ(RunSecondStart({"first song.mid", "sub/../bell.wav", "--", "-odd.mid"}, songs.path()).exitCode, 0);
     ASSERT_EQ(files.size(), 1);
     EXPECT_EQ(files[0][0].toStringList(),
               (QStringList{songs.filePath("first song.mid"), songs.filePath("bell.wav"), songs.filePath("-odd.mid")}));
@@ -50,14 +56,28 @@ TEST_F(HandoverProcessTest, SecondStartHandsItsFilesOverAsAbsolutePathsAndEnds) 
 }
 
 TEST_F(HandoverProcessTest, SecondStartWithoutARunningProgramGoesOn) {
-    EXPECT_EQ(RunSecondStart({"song.mid"}, folder.path()), 1);
+    EXPECT_EQ(RunSecondStart({"song.mid"}, folder.path()).exitCode, 1);
 
     // Nor does it reach a server that has gone away.
     {
         CInstanceServer gone(SocketName());
         ASSERT_TRUE(gone.Listen());
     }
-    EXPECT_EQ(RunSecondStart({"song.mid"}, folder.path()), 1);
+    EXPECT_EQ(RunSecondStart({"song.mid"}, folder.path()).exitCode, 1);
+}
+
+TEST_F(HandoverProcessTest, HelpAndVersionAreAnsweredWithoutHandingAnythingOver) {
+    CInstanceServer server(SocketName());
+    ASSERT_TRUE(server.Listen());
+    QSignalSpy activations(&server, &CInstanceServer::activationRequested);
+
+    const Outcome help = RunSecondStart({"song.mid", "--help"}, folder.path());
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.output, CQuilletCommandLineInfo::HelpText());
+    const Outcome version = RunSecondStart({"--version", "song.mid"}, folder.path());
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, "tonaro2 " TONARO_VERSION "\n");
+    EXPECT_EQ(activations.size(), 0);
 }
 
 }  // namespace
