@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -41,10 +42,10 @@ bool Mentions(const std::string& text, const std::string& token) {
 
 // Every option a help text names: "-h", "--help", "--volume", "-platform".
 std::set<std::string> OptionsIn(const std::string& help) {
-    static const std::regex option(R"((?:^|[\s,\[])(--?[A-Za-z][A-Za-z0-9-]*))");
+    static const QRegularExpression option(R"((?:^|[\s,\[])(--?[A-Za-z][A-Za-z0-9-]*))");
     std::set<std::string> options;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), option); it != std::sregex_iterator(); ++it) {
-        options.insert((*it)[1]);
+    for (const QRegularExpressionMatch& match : option.globalMatch(QString::fromStdString(help))) {
+        options.insert(match.captured(1).toStdString());
     }
     return options;
 }
@@ -58,13 +59,13 @@ std::string RunCli(const std::string& arguments) {
     return output;
 }
 
+// The commands that tonaro2-cli --help lists under "Subcommands:".
 std::set<std::string> CliSubcommands() {
-    const std::string help = RunCli("--help");
+    const QString help = QString::fromStdString(RunCli("--help"));
+    static const QRegularExpression line(R"(\n  ([a-z]+) )");
     std::set<std::string> names;
-    static const std::regex line(R"(\n  ([a-z]+) )");
-    const auto list = help.substr(help.find("Subcommands:"));
-    for (auto it = std::sregex_iterator(list.begin(), list.end(), line); it != std::sregex_iterator(); ++it) {
-        names.insert((*it)[1]);
+    for (const QRegularExpressionMatch& match : line.globalMatch(help, help.indexOf("Subcommands:"))) {
+        names.insert(match.captured(1).toStdString());
     }
     return names;
 }
