@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"tonaro2-cli: turns MIDI songs and WAVE sounds into Palm OS alarm sound databases"};
+    app.set_version_flag("--version", "tonaro2-cli " TONARO_VERSION);
     app.require_subcommand(1);
     int exitStatus = 0;
     tonaro::cli::AddInfoCommand(app, exitStatus);

@@ -28,7 +28,11 @@ void Resolve(void* module, const char* name, Fn& target) {
 
 CSynthBinding::CSynthBinding() {
     const std::string folder = ProgramFolder();
-    void* module = folder.empty() ? nullptr : OpenLibrary(folder + "/" + kSynthLibraryName);
+    void* module = nullptr;
+    if (!folder.empty()) {
+        module = OpenLibrary(folder + "/" + kSynthLibraryName);
+        if (!module) module = OpenLibrary(folder + "/" TONARO_INSTALLED_SYNTH_DIR "/" + kSynthLibraryName);
+    }
     if (!module) module = OpenLibrary(kSynthLibraryName);
     Bind(module);
 }

@@ -16,7 +16,9 @@ inline constexpr const char* kSynthMissingMessage = "MEVO22K.DLL is not found.";
 // real-time exports are called; the rest are resolved for completeness.
 class CSynthBinding : public CSynthPort {
 public:
-    // Loads kSynthLibraryName from the program's folder, else through the loader's search path.
+    // Loads kSynthLibraryName from the program's folder, else from where an install puts it
+    // (TONARO_INSTALLED_SYNTH_DIR, relative to the program's folder), else through the loader's
+    // search path.
     CSynthBinding();
     // Loads the library at exactly `path` (tests, and hosts that keep it elsewhere).
     explicit CSynthBinding(const std::string& path);

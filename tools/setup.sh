@@ -11,6 +11,7 @@ packages=(
   python3 python3-mido
   sox ffmpeg espeak-ng planetblupi-music-midi timidity freepats time
   clang libclang-rt-14-dev
+  scdoc librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "app/instance/InstanceServer.h"
+#include "app/instance/RaiseWindow.h"
 #include "app/main/AppSettings.h"
 #include "app/main/MainFrame.h"
 #include "app/main/QuilletVw.h"
@@ -29,7 +31,7 @@ CQuilletApp::~CQuilletApp() {
     frame_.reset();
 }
 
-bool CQuilletApp::InitInstance(const QStringList& files) {
+bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handovers) {
     debugMode_ = ReadDebugMode();
     dumpFolder_ = QDir::current().absoluteFilePath(QStringLiteral("DebugFileDump"));
     palmDesktopFolder_ = FindPalmDesktopPath();
@@ -44,6 +46,14 @@ bool CQuilletApp::InitInstance(const QStringList& files) {
     frame_->InitialUpdate();
     frame_->show();
     frame_->View().ReportPlayerReadiness();
+    if (handovers) {
+        CMainFrame* frame = frame_.get();
+        QObject::connect(handovers, &CInstanceServer::activationRequested, frame, [frame] { RaiseWindow(*frame); });
+        // Queued: files handed over while a batch or a dialog runs wait for the program's own loop.
+        QObject::connect(
+            handovers, &CInstanceServer::filesReceived, frame,
+            [frame](const QStringList& handed) { frame->AddFiles(handed); }, Qt::QueuedConnection);
+    }
     frame_->AddFiles(paths);
     return true;
 }

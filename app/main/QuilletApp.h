@@ -7,6 +7,7 @@
 
 namespace tonaro {
 
+class CInstanceServer;
 class CMainFrame;
 class CPreviewPlayer;
 
@@ -25,8 +26,9 @@ public:
     CQuilletApp(const CQuilletApp&) = delete;
     CQuilletApp& operator=(const CQuilletApp&) = delete;
 
-    // Starts the program with `files` from its command line; false ends it.
-    bool InitInstance(const QStringList& files);
+    // Starts the program with `files` from its command line; false ends it. Files that later
+    // starts hand over through `handovers` join the list as well.
+    bool InitInstance(const QStringList& files, CInstanceServer* handovers = nullptr);
 
     int DebugMode() const { return debugMode_; }
     const QString& DumpFolder() const { return dumpFolder_; }

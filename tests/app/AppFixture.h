@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/common/ModalSeams.h"
+#include "app/instance/InstanceServer.h"
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/MainFrame.h"
@@ -85,9 +86,9 @@ protected:
         CModalSeams::Reset();
     }
 
-    void Start(const QStringList& files = {}, AppEnvironment environment = {}) {
+    void Start(const QStringList& files = {}, AppEnvironment environment = {}, CInstanceServer* handovers = nullptr) {
         app_ = std::make_unique<CQuilletApp>(std::move(environment));
-        ASSERT_TRUE(app_->InitInstance(files));
+        ASSERT_TRUE(app_->InitInstance(files, handovers));
     }
 
     // A file of the test's own folder.

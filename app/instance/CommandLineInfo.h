@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace tonaro {
+
+// The command line of tonaro2: --help, --version, or file paths to add. Every argument that is
+// not one of the options is a file path; after "--" every argument is.
+class CQuilletCommandLineInfo {
+public:
+    enum class Request { Run, ShowHelp, ShowVersion };
+
+    // `arguments` as the program got them, the program itself first.
+    static CQuilletCommandLineInfo Parse(const QStringList& arguments);
+
+    Request GetRequest() const { return request_; }
+    // The file paths in command-line order, made absolute against the current folder, so that
+    // they still name the same files when another program (the running instance) opens them.
+    const QStringList& Files() const { return files_; }
+
+    // What --help and --version print.
+    static QString HelpText();
+    static QString VersionText();
+    // Prints the help or the version to standard output when the command line asks for one, and
+    // gives the exit status then; nothing otherwise. Needs no QApplication, so that --help and
+    // --version work without a display.
+    static std::optional<int> AnswerInformationRequest(int argc, char** argv);
+
+private:
+    Request request_ = Request::Run;
+    QStringList files_;
+};
+
+}  // namespace tonaro
