@@ -59,10 +59,14 @@ bool CWaveItem::TakePcm(const CWaveItem* other) {
 bool CWaveItem::SetPcm(const WaveFormat& format, const uint8_t* data, uint32_t size) {
     CByteBlock block = CByteBlock::CopyOf(data, size);
     if (!block.IsAllocated()) return false;
+    ReplacePcm(std::move(block), size, format);
+    return true;
+}
+
+void CWaveItem::ReplacePcm(CByteBlock block, uint32_t size, const WaveFormat& format) {
     pcm_ = std::move(block);
     pcmSize_ = size;
     pcmFormat_ = format;
-    return true;
 }
 
 bool CWaveItem::SetAdpcm(const AdpcmWaveFormat& format, const uint8_t* data, uint32_t size) {
