@@ -4,6 +4,7 @@
 
 #include "audio/AudioItem.h"
 #include "audio/ByteBlock.h"
+#include "audio/ClipMap.h"
 #include "audio/WaveFormat.h"
 
 namespace tonaro {
@@ -52,6 +53,10 @@ public:
     // Load with the size rule applied by EncodeAdpcmToFit; 3 when its ADPCM data cannot be held.
     int LoadToFit(CFile& file, const RecordSizeRule& rule);
 
+    // The samples of the ADPCM output that clipped when its PCM was scaled by ApplyGain (in
+    // sample order at the output rate; none when it was encoded unscaled).
+    const CClipMap& GetOutputClips() const { return outputClips_; }
+
     // Replace the held PCM or ADPCM bytes by a copy; false when memory runs out (nothing changes).
     bool SetPcm(const WaveFormat& format, const uint8_t* data, uint32_t size);
     bool SetAdpcm(const AdpcmWaveFormat& format, const uint8_t* data, uint32_t size);
@@ -75,6 +80,8 @@ private:
     uint32_t pcmSize_ = 0;
     CByteBlock adpcm_;
     uint32_t adpcmSize_ = 0;
+    CClipMap gainClips_;    // of the PCM, by the last ApplyGain since it was replaced
+    CClipMap outputClips_;  // of the PCM that the ADPCM was encoded from
 };
 
 }  // namespace tonaro

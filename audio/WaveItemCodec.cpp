@@ -125,6 +125,10 @@ int CWaveItem::EncodeLeadingPcm(uint32_t size) {
     adpcm_ = std::move(block);
     adpcmSize_ = total;
     outputFormat_ = ImaAdpcmFormat(pcmFormat_.channels, pcmFormat_.samplesPerSec);
+    // The marks of the frames encoded; the padding of a last block holds none.
+    outputClips_ = gainClips_;
+    const uint32_t frameBytes = pcmFormat_.channels * pcmFormat_.bitsPerSample / 8u;
+    outputClips_.Truncate(size_t(size / frameBytes) * pcmFormat_.channels);
     return kResultOk;
 }
 
@@ -149,7 +153,7 @@ bool CWaveItem::DecodeAdpcm() {
 void CWaveItem::ApplyGain(int decibels) {
     volume_ = std::clamp(decibels, kMinGainDb, kMaxGainDb);
     CBlockLock pcm(pcm_);
-    if (pcm) ApplyGainQ15(pcm.data(), pcmSize_, pcmFormat_, GainFactorQ15(volume_));
+    if (pcm) ApplyGainQ15(pcm.data(), pcmSize_, pcmFormat_, GainFactorQ15(volume_), gainClips_);
 }
 
 int CWaveItem::ConvertPcm(uint32_t rate, uint16_t channels, uint16_t bits) {
