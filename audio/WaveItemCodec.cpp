@@ -101,7 +101,8 @@ int CWaveItem::EncodeAdpcmToFit(const RecordSizeRule& rule) {
     const bool cut = uint64_t(kRecordBytes) + whole > rule.maxRecordSize;
     uint32_t size = pcmSize_;
     if (cut) {
-        // FitToSize keeps the whole blocks that fit the room, all of them when the room holds them.
+        // As FitToSize: the whole blocks that fit the room left after the headers, all of them
+        // when the room holds them.
         if (rule.fitLimit < kRecordBytes) return kResultUnsupported;
         const uint32_t blockAlign = ImaAdpcmFormat(pcmFormat_.channels, pcmFormat_.samplesPerSec).wave.blockAlign;
         const uint32_t keptBlocks = (rule.fitLimit - kRecordBytes) / blockAlign;
