@@ -61,6 +61,13 @@ private:
     uint8_t reservedB_ = 0;
 };
 
+// When a record is cut to fit its database: one larger than `maxRecordSize` bytes is cut by
+// FitToSize(fitLimit).
+struct RecordSizeRule {
+    uint32_t maxRecordSize;
+    uint32_t fitLimit;
+};
+
 // Four-character code from a string literal of four characters.
 constexpr FourCC MakeFourCC(const char (&text)[5]) { return {text[0], text[1], text[2], text[3]}; }
 

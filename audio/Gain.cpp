@@ -21,15 +21,24 @@ int64_t ScaleQ15(int64_t value, uint32_t factorQ15) {
 }
 }  // namespace
 
-void ApplyGainQ15(uint8_t* pcm, uint32_t size, const WaveFormat& format, uint32_t factorQ15) {
+void ApplyGainQ15(uint8_t* pcm, uint32_t size, const WaveFormat& format, uint32_t factorQ15, CClipMap& clips) {
+    clips.Reset(0);
     if (format.channels != 1 && format.channels != 2) return;
     if (format.bitsPerSample == 8) {
-        for (uint32_t i = 0; i < size; ++i)
-            pcm[i] = uint8_t(std::clamp<int64_t>(ScaleQ15(pcm[i] - 128, factorQ15), -128, 127) + 128);
+        clips.Reset(size);
+        for (uint32_t i = 0; i < size; ++i) {
+            const int64_t scaled = ScaleQ15(pcm[i] - 128, factorQ15);
+            const int64_t limited = std::clamp<int64_t>(scaled, -128, 127);
+            if (limited != scaled) clips.Mark(i);
+            pcm[i] = uint8_t(limited + 128);
+        }
     } else if (format.bitsPerSample == 16) {
+        clips.Reset(size / 2);
         for (uint32_t i = 0; i + 1 < size; i += 2) {
             const int64_t scaled = ScaleQ15(int16_t(GetLe16(pcm + i)), factorQ15);
-            PutLe16(pcm + i, uint16_t(int16_t(std::clamp<int64_t>(scaled, -32768, 32767))));
+            const int64_t limited = std::clamp<int64_t>(scaled, -32768, 32767);
+            if (limited != scaled) clips.Mark(i / 2);
+            PutLe16(pcm + i, uint16_t(int16_t(limited)));
         }
     }
 }

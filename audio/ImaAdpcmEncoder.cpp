@@ -43,6 +43,11 @@ uint32_t CImaAdpcmEncoder::EncodedSize(const WaveFormat& pcm, uint32_t size) {
     return blocks * format.wave.blockAlign;
 }
 
+uint64_t CImaAdpcmEncoder::PcmBytesOfBlocks(const WaveFormat& pcm, uint32_t blocks) {
+    if (!Encodable(pcm)) return 0;
+    return uint64_t(blocks) * ImaAdpcmFormat(pcm.channels, pcm.samplesPerSec).samplesPerBlock * FrameBytes(pcm);
+}
+
 void CImaAdpcmEncoder::Encode(const WaveFormat& pcm, const uint8_t* data, uint32_t size, uint8_t* out,
                               const Progress& progress) {
     const uint32_t total = EncodedSize(pcm, size);

@@ -12,6 +12,12 @@ namespace tonaro {
 // Encodes 8- or 16-bit, mono or stereo PCM into standard IMA ADPCM WAVE blocks of the format
 // ImaAdpcmFormat gives. The output is whole blocks; the last block is padded by holding each
 // channel's last sample. 8-bit samples are widened to (u - 128) × 256 first.
+//
+// Every block is encoded from its own samples alone: the search starts afresh at the block's
+// first sample, with every step index, and carries nothing to the next block. So for every rate,
+// width and channel count, encoding only the PCM of the first n whole blocks writes the first n
+// blocks of the whole encoding byte for byte; a sound cut to fit its database is encoded no
+// further than the cut.
 class CImaAdpcmEncoder {
 public:
     // The code search at a rate: survivors per step, and the span (a power of two) within which
@@ -40,6 +46,8 @@ public:
     // Bytes of the blocks that hold every whole frame of `size` PCM bytes; 0 when the PCM cannot
     // be encoded (not 8/16 bits, not 1/2 channels, no rate, or not one whole frame).
     static uint32_t EncodedSize(const WaveFormat& pcm, uint32_t size);
+    // PCM bytes of the frames that fill `blocks` whole blocks (0 when the PCM cannot be encoded).
+    static uint64_t PcmBytesOfBlocks(const WaveFormat& pcm, uint32_t blocks);
 
     // Writes EncodedSize(pcm, size) bytes to `out`. After each chunk c of kChunkBytes output bytes
     // (all the output when it is smaller) reports 100 × c / n percent rounded, n = total / chunk

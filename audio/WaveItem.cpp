@@ -23,6 +23,8 @@ CWaveItem& CWaveItem::operator=(const CWaveItem& other) {
     fileRate_ = other.fileRate_;
     volume_ = other.volume_;
     shortened_ = other.shortened_;
+    gainClips_ = other.gainClips_;
+    outputClips_ = other.outputClips_;
     return *this;
 }
 
@@ -39,6 +41,8 @@ void CWaveItem::FreeData() {
     adpcmSize_ = 0;
     pcm_.Free();
     pcmSize_ = 0;
+    gainClips_.Reset(0);
+    outputClips_.Reset(0);
 }
 
 uint32_t CWaveItem::GetRecordSize() const { return kRecordHeaderLength + kRiffHeaderBytes + adpcmSize_; }
@@ -48,6 +52,7 @@ bool CWaveItem::TakeOutput(const CWaveItem* other) {
     if (!SetAdpcm(other->outputFormat_, other->adpcm_.Data(), other->adpcmSize_)) return false;
     volume_ = other->volume_;
     shortened_ = other->shortened_;
+    outputClips_ = other->outputClips_;
     return true;
 }
 
@@ -59,10 +64,15 @@ bool CWaveItem::TakePcm(const CWaveItem* other) {
 bool CWaveItem::SetPcm(const WaveFormat& format, const uint8_t* data, uint32_t size) {
     CByteBlock block = CByteBlock::CopyOf(data, size);
     if (!block.IsAllocated()) return false;
+    ReplacePcm(std::move(block), size, format);
+    return true;
+}
+
+void CWaveItem::ReplacePcm(CByteBlock block, uint32_t size, const WaveFormat& format) {
     pcm_ = std::move(block);
     pcmSize_ = size;
     pcmFormat_ = format;
-    return true;
+    gainClips_.Reset(0);
 }
 
 bool CWaveItem::SetAdpcm(const AdpcmWaveFormat& format, const uint8_t* data, uint32_t size) {

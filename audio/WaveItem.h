@@ -4,6 +4,7 @@
 
 #include "audio/AudioItem.h"
 #include "audio/ByteBlock.h"
+#include "audio/ClipMap.h"
 #include "audio/WaveFormat.h"
 
 namespace tonaro {
@@ -44,11 +45,32 @@ public:
     virtual void ApplyGain(int decibels);
     virtual int ConvertPcm(uint32_t rate, uint16_t channels, uint16_t bits);
 
+    // EncodeAdpcm followed by the size rule, encoding only the blocks that are kept: the bytes,
+    // size and play time of a whole encoding cut by FitToSize(rule.fitLimit) when the record would
+    // exceed rule.maxRecordSize. The shortened flag is set when cut and cleared otherwise. Returns
+    // 0, 1 (the PCM cannot be encoded or not one block fits) or 3 (no memory for the ADPCM data).
+    int EncodeAdpcmToFit(const RecordSizeRule& rule);
+    // Load with the size rule applied by EncodeAdpcmToFit; 3 when its ADPCM data cannot be held.
+    int LoadToFit(CFile& file, const RecordSizeRule& rule);
+
+    // The samples of the ADPCM output that clipped when its PCM was scaled by ApplyGain (in
+    // sample order at the output rate; none when it was encoded unscaled).
+    const CClipMap& GetOutputClips() const { return outputClips_; }
+
     // Replace the held PCM or ADPCM bytes by a copy; false when memory runs out (nothing changes).
     bool SetPcm(const WaveFormat& format, const uint8_t* data, uint32_t size);
     bool SetAdpcm(const AdpcmWaveFormat& format, const uint8_t* data, uint32_t size);
 
 private:
+    // Reads and keeps the PCM of a WAVE file; a result code.
+    int ReadPcm(CFile& file);
+    // Finishes a load after encoding with `result`: the file rate on success, nothing held on
+    // failure (3 when memory ran out, else 1).
+    int FinishLoad(int result);
+    // Encodes the first `size` bytes of the PCM, whole frames; as EncodeAdpcmToFit.
+    int EncodeLeadingPcm(uint32_t size);
+    void ReplacePcm(CByteBlock block, uint32_t size, const WaveFormat& format);
+
     WaveFormat pcmFormat_;
     AdpcmWaveFormat outputFormat_;
     uint32_t fileRate_ = 0;
@@ -58,6 +80,8 @@ private:
     uint32_t pcmSize_ = 0;
     CByteBlock adpcm_;
     uint32_t adpcmSize_ = 0;
+    CClipMap gainClips_;    // of the PCM, by the last ApplyGain since it was replaced
+    CClipMap outputClips_;  // of the PCM that the ADPCM was encoded from
 };
 
 }  // namespace tonaro

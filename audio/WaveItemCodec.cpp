@@ -27,6 +27,16 @@ WaveFormat PcmFormatOf(uint16_t channels, uint32_t rate, uint16_t bits) {
 }  // namespace
 
 int CWaveItem::Load(CFile& file) {
+    if (const int result = ReadPcm(file); result != kResultOk) return result;
+    return FinishLoad(EncodeAdpcm() ? kResultOk : kResultUnsupported);
+}
+
+int CWaveItem::LoadToFit(CFile& file, const RecordSizeRule& rule) {
+    if (const int result = ReadPcm(file); result != kResultOk) return result;
+    return FinishLoad(EncodeAdpcmToFit(rule));
+}
+
+int CWaveItem::ReadPcm(CFile& file) {
     WaveFileInfo info;
     if (ReadWaveFile(file, info) != kResultOk) return kResultUnsupported;
     FreeData();
@@ -35,12 +45,14 @@ int CWaveItem::Load(CFile& file) {
     if (!block.IsAllocated()) return kResultUnsupported;
     if (!file.Seek(info.dataOffset) || file.Read(block.Lock(), size_t(kept)) != kept) return kResultUnsupported;
     block.Unlock();
-    pcm_ = std::move(block);
-    pcmSize_ = uint32_t(kept);
-    pcmFormat_ = info.format;
-    if (!EncodeAdpcm()) {
+    ReplacePcm(std::move(block), uint32_t(kept), info.format);
+    return kResultOk;
+}
+
+int CWaveItem::FinishLoad(int result) {
+    if (result != kResultOk) {
         FreeData();
-        return kResultUnsupported;
+        return result == kResultNoMemory ? kResultNoMemory : kResultUnsupported;
     }
     fileRate_ = pcmFormat_.samplesPerSec;
     return kResultOk;
@@ -80,19 +92,45 @@ int CWaveItem::FitToSize(uint32_t limit) {
 }
 
 bool CWaveItem::EncodeAdpcm() {
-    const uint32_t total = CImaAdpcmEncoder::EncodedSize(pcmFormat_, pcmSize_);
-    if (!total) return false;
-    CByteBlock block = CByteBlock::Allocate(total);
+    return EncodeLeadingPcm(pcmSize_) == kResultOk;
+}
+
+int CWaveItem::EncodeAdpcmToFit(const RecordSizeRule& rule) {
+    constexpr uint32_t kRecordBytes = kRecordHeaderLength + kRiffHeaderBytes;
+    const uint32_t whole = CImaAdpcmEncoder::EncodedSize(pcmFormat_, pcmSize_);
+    const bool cut = uint64_t(kRecordBytes) + whole > rule.maxRecordSize;
+    uint32_t size = pcmSize_;
+    if (cut) {
+        // As FitToSize: the whole blocks that fit the room left after the headers, all of them
+        // when the room holds them.
+        if (rule.fitLimit < kRecordBytes) return kResultUnsupported;
+        const uint32_t blockAlign = ImaAdpcmFormat(pcmFormat_.channels, pcmFormat_.samplesPerSec).wave.blockAlign;
+        const uint32_t keptBlocks = (rule.fitLimit - kRecordBytes) / blockAlign;
+        size = uint32_t(std::min<uint64_t>(size, CImaAdpcmEncoder::PcmBytesOfBlocks(pcmFormat_, keptBlocks)));
+    }
+    if (const int result = EncodeLeadingPcm(size); result != kResultOk) return result;
+    shortened_ = cut ? 1 : 0;
+    return kResultOk;
+}
+
+int CWaveItem::EncodeLeadingPcm(uint32_t size) {
+    const uint32_t total = CImaAdpcmEncoder::EncodedSize(pcmFormat_, size);
     CBlockLock pcm(pcm_);
-    if (!block.IsAllocated() || !pcm) return false;
+    if (!total || !pcm) return kResultUnsupported;
+    CByteBlock block = CByteBlock::Allocate(total);
+    if (!block.IsAllocated()) return kResultNoMemory;
     CImaAdpcmEncoder encoder;
-    encoder.Encode(pcmFormat_, pcm.data(), pcmSize_, block.Lock(),
+    encoder.Encode(pcmFormat_, pcm.data(), size, block.Lock(),
                    [](int percent) { CProgressState::Global().ReportProgress(CProgressState::kPercent, percent); });
     block.Unlock();
     adpcm_ = std::move(block);
     adpcmSize_ = total;
     outputFormat_ = ImaAdpcmFormat(pcmFormat_.channels, pcmFormat_.samplesPerSec);
-    return true;
+    // The marks of the frames encoded; the padding of a last block holds none.
+    outputClips_ = gainClips_;
+    const uint32_t frameBytes = pcmFormat_.channels * pcmFormat_.bitsPerSample / 8u;
+    outputClips_.Truncate(size_t(size / frameBytes) * pcmFormat_.channels);
+    return kResultOk;
 }
 
 bool CWaveItem::DecodeAdpcm() {
@@ -108,16 +146,15 @@ bool CWaveItem::DecodeAdpcm() {
     uint8_t* out = block.Lock();
     for (size_t i = 0; i < samples; ++i) PutLe16(out + 2 * i, uint16_t(decoded[i]));
     block.Unlock();
-    pcm_ = std::move(block);
-    pcmSize_ = uint32_t(samples * 2);
-    pcmFormat_ = PcmFormatOf(outputFormat_.wave.channels, outputFormat_.wave.samplesPerSec, 16);
+    ReplacePcm(std::move(block), uint32_t(samples * 2),
+               PcmFormatOf(outputFormat_.wave.channels, outputFormat_.wave.samplesPerSec, 16));
     return true;
 }
 
 void CWaveItem::ApplyGain(int decibels) {
     volume_ = std::clamp(decibels, kMinGainDb, kMaxGainDb);
     CBlockLock pcm(pcm_);
-    if (pcm) ApplyGainQ15(pcm.data(), pcmSize_, pcmFormat_, GainFactorQ15(volume_));
+    if (pcm) ApplyGainQ15(pcm.data(), pcmSize_, pcmFormat_, GainFactorQ15(volume_), gainClips_);
 }
 
 int CWaveItem::ConvertPcm(uint32_t rate, uint16_t channels, uint16_t bits) {
@@ -143,9 +180,7 @@ int CWaveItem::ConvertPcm(uint32_t rate, uint16_t channels, uint16_t bits) {
             result != CPcmConverter::kDone)
             return result;
     }
-    pcm_ = std::move(output);
-    pcmSize_ = produced;
-    pcmFormat_ = PcmFormatOf(channels, rate, bits);
+    ReplacePcm(std::move(output), produced, PcmFormatOf(channels, rate, bits));
     return kResultOk;
 }
 

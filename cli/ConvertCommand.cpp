@@ -14,18 +14,15 @@
 #include "app/progress/ProgressState.h"
 #include "audio/MulDiv.h"
 #include "audio/SmfItem.h"
-#include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 #include "palm/EntryLoader.h"
 #include "palm/InstallRun.h"
-#include "palm/WaveAdjustment.h"
 
 namespace tonaro::cli {
 
 namespace {
 
 constexpr int32_t kProgressTop = 65535;
-constexpr int kMaxMidiVolume = 127;
 constexpr auto kQuietMoment = std::chrono::milliseconds(300);
 
 // A bar on stderr, drawn only on a terminal and only once the batch has lasted a moment.
@@ -137,32 +134,24 @@ std::unique_ptr<CAudioRow> LoadEntry(const std::string& path, std::string& reaso
 }
 
 bool AdjustEntry(CAudioRow& row, const EntryOptions& options, std::string& reason) {
-    if (auto* wave = dynamic_cast<CWaveItem*>(row.Item())) {
-        if (!options.rate && !options.volume) return true;
-        // The sampling-rate and volume dialogs' pipeline, so the bytes equal what they produce.
-        if (AdjustWaveRow(row, options.rate.value_or(wave->GetFileRate()), options.volume.value_or(0)) != kResultOk) {
+    switch (AdjustRow(row, options)) {
+        case AdjustRowResult::kDone:
+            return true;
+        case AdjustRowResult::kRateOnMidi:
+            reason = "--rate applies to WAVE entries only";
+            break;
+        case AdjustRowResult::kMidiVolumeOutOfRange:
+            reason = fmt::format("volume {} is outside 0..{} for a MIDI entry", options.volume.value_or(0),
+                                 CSmfItem::kMaxVolume);
+            break;
+        case AdjustRowResult::kWaveSettingsRefused:
             reason = "the rate must be 44100, 22050, 11025 or 8000 Hz and the volume -12..+12 dB for a WAVE entry";
-            return false;
-        }
-        return true;
-    }
-    auto* smf = dynamic_cast<CSmfItem*>(row.Item());
-    if (smf && options.rate) {
-        reason = "--rate applies to WAVE entries only";
-        return false;
-    }
-    if (smf && options.volume) {
-        if (*options.volume < 0 || *options.volume > kMaxMidiVolume) {
-            reason = fmt::format("volume {} is outside 0..{} for a MIDI entry", *options.volume, kMaxMidiVolume);
-            return false;
-        }
-        // As the volume dialog's OK: every Master Volume message moves by the same amount.
-        if (smf->AdjustMasterVolume(*options.volume - smf->GetMaxMasterVolume()) != kResultOk) {
+            break;
+        case AdjustRowResult::kFailed:
             reason = "the volume cannot be changed";
-            return false;
-        }
+            break;
     }
-    return true;
+    return false;
 }
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {

@@ -60,10 +60,8 @@ void CAudioRow::InstallItem(std::unique_ptr<CAudioItem> item, AudioClass audioCl
 int CAudioRow::LoadWave(CFile& file, const std::string& path) {
     file.Seek(0);
     auto item = std::make_unique<CWaveItem>();
-    if (const int result = item->Load(file); result != kResultOk) return result;
-    if (item->GetRecordSize() + kDatabaseHeaderBytes + kRecordEntryBytes > kMaxDatabaseBytes) {
-        if (const int result = item->FitToSize(kFitLimit); result != kResultOk) return result;
-    }
+    // Encodes only the blocks that fit the database.
+    if (const int result = item->LoadToFit(file, kDatabaseSizeRule); result != kResultOk) return result;
     item->SetName(BaseNameOf(path));
     item->SetRecordCode(MakeFourCC("PArc"));
     InstallItem(std::move(item), AudioClass::Wave, path);

@@ -16,6 +16,9 @@ inline constexpr uint32_t kRecordEntryBytes = 8;
 inline constexpr uint32_t kMaxDatabaseBytes = 64000;
 // The largest record an entry is cut to: 63914 - 38 bytes of payload after the record header.
 inline constexpr uint32_t kFitLimit = 63914 - CAudioItem::kRecordHeaderLength;
+// A record that would make the database exceed 64000 bytes is cut to kFitLimit.
+inline constexpr RecordSizeRule kDatabaseSizeRule{kMaxDatabaseBytes - kDatabaseHeaderBytes - kRecordEntryBytes,
+                                                  kFitLimit};
 // Seconds from 1904-01-01 (Palm OS dates) to 1970-01-01.
 inline constexpr uint32_t kPalmEpochOffset = 2082844800;
 

@@ -4,41 +4,50 @@
 #include <array>
 
 #include "audio/Gain.h"
-#include "audio/WaveItem.h"
 
 namespace tonaro {
 
 namespace {
+
 constexpr std::array<uint32_t, 4> kDialogRates = {44100, 22050, 11025, 8000};
 constexpr uint16_t kKeepChannels = 0;
 constexpr uint16_t kConvertedBits = 16;
+
+CWaveItem* WaveOf(const CAudioRow& row) {
+    return row.Class() == AudioClass::Wave ? dynamic_cast<CWaveItem*>(row.Item()) : nullptr;
+}
+
 }  // namespace
 
-int AdjustWaveRow(CAudioRow& row, uint32_t rate, int volumeDb) {
-    if (row.Class() != AudioClass::Wave) return kResultUnsupported;
-    auto* listed = dynamic_cast<CWaveItem*>(row.Item());
-    if (!listed) return kResultFailed;
+int RebuildWave(CWaveItem& working, const CWaveItem& listed, uint32_t rate, int volumeDb) {
     if (std::find(kDialogRates.begin(), kDialogRates.end(), rate) == kDialogRates.end() || volumeDb < kMinGainDb ||
         volumeDb > kMaxGainDb)
         return kResultUnsupported;
-
-    CWaveItem working;
-    working = *listed;
-    if (!working.TakePcm(listed)) return kResultFailed;
-    if (rate < listed->GetFileRate()) {
+    if (!working.TakePcm(&listed)) return kResultFailed;
+    if (rate < listed.GetFileRate()) {
         if (const int result = working.ConvertPcm(rate, kKeepChannels, kConvertedBits); result != kResultOk)
             return result;
     }
     working.ApplyGain(volumeDb);
-    if (!working.EncodeAdpcm()) return kResultUnsupported;
-    working.SetShortened(0);
-    if (working.GetRecordSize() + kDatabaseHeaderBytes + kRecordEntryBytes > kMaxDatabaseBytes) {
-        if (const int result = working.FitToSize(kFitLimit); result != kResultOk) return result;
-    }
+    return working.EncodeAdpcmToFit(kDatabaseSizeRule);
+}
+
+int CommitWave(CAudioRow& row, const CWaveItem& working) {
+    CWaveItem* listed = WaveOf(row);
+    if (!listed) return kResultUnsupported;
     if (!listed->TakeOutput(&working)) return kResultNoMemory;
     row.UpdateConvertedSize();
     row.UpdatePlayTime();
     return kResultOk;
+}
+
+int AdjustWaveRow(CAudioRow& row, uint32_t rate, int volumeDb) {
+    if (row.Class() != AudioClass::Wave) return kResultUnsupported;
+    const CWaveItem* listed = WaveOf(row);
+    if (!listed) return kResultFailed;
+    CWaveItem working;
+    if (const int result = RebuildWave(working, *listed, rate, volumeDb); result != kResultOk) return result;
+    return CommitWave(row, working);
 }
 
 }  // namespace tonaro

@@ -2,17 +2,27 @@
 
 #include <cstdint>
 
+#include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 
 namespace tonaro {
 
-// Rebuilds a WAVE row's ADPCM data from its loaded PCM, as the sampling-rate and volume dialogs
-// do: on a working copy, TakePcm, ConvertPcm to `rate` (16 bits, channels kept) when `rate` is
-// below the file rate, ApplyGain(volumeDb), EncodeAdpcm, a cleared shortened flag and FitToSize
-// when the database would exceed 64000 bytes; then the row's item takes the output and the row
-// updates its converted size and play time. A rate at or above the file rate encodes at the file
-// rate. Returns 0, 1 (not a WAVE row, a rate other than 44100/22050/11025/8000, a volume outside
-// -12..+12, or a failed conversion or encoding), 3 or 8 (no item); on failure the row is unchanged.
+// Rebuilds `working`'s ADPCM data from `listed`'s loaded PCM, as a rate click, the volume
+// dialog's Play and its OK do: TakePcm; ConvertPcm to `rate` (16 bits, channels kept) when `rate`
+// is below the file rate; ApplyGain(volumeDb), which changes no sample at 0 dB; then the ADPCM of
+// the blocks that fit a database, with the shortened flag set when cut and cleared otherwise
+// (EncodeAdpcmToFit: the bytes of a whole encoding cut by FitToSize). A rate at or above the file
+// rate encodes at the file rate. `listed` and `working`'s name are left alone. Returns 0, 1 (a
+// rate other than 44100/22050/11025/8000, a volume outside -12..+12, a failed conversion or
+// encoding), 3 or 8 (no PCM); on failure `working`'s ADPCM data is unchanged.
+int RebuildWave(CWaveItem& working, const CWaveItem& listed, uint32_t rate, int volumeDb);
+
+// A dialog's OK for a WAVE row: the row's item takes `working`'s output (TakeOutput) and the row
+// updates its converted size and play time. Returns 0, 1 (not a WAVE row) or 3.
+int CommitWave(CAudioRow& row, const CWaveItem& working);
+
+// RebuildWave on a working copy of a WAVE row's item, then CommitWave. Returns RebuildWave's or
+// CommitWave's code, 8 when the row holds no item; on failure the row is unchanged.
 int AdjustWaveRow(CAudioRow& row, uint32_t rate, int volumeDb);
 
 }  // namespace tonaro

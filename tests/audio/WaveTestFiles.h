@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/AudioItem.h"
 #include "audio/Endian.h"
 
 namespace tonaro::test {
@@ -70,6 +71,14 @@ inline Bytes PcmWave(const FmtFields& fields, const Bytes& samples) {
 inline Bytes Samples16(const std::vector<int16_t>& samples) {
     Bytes out;
     for (int16_t s : samples) AppendLe16(out, uint16_t(s));
+    return out;
+}
+
+// The payload bytes an item holds.
+inline Bytes PayloadOf(CAudioItem& item) {
+    const uint8_t* data = item.LockPayload();
+    Bytes out(data, data + item.GetPayloadSize());
+    if (data) item.UnlockPayload();
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +10,13 @@
 #include "app/progress/ProgressState.h"
 #include "audio/LegacyCodePage.h"
 #include "audio/SmfItem.h"
+#include "audio/WaveItem.h"
+#include "audio/WaveTestFiles.h"
 #include "cli/ConvertCommand.h"
 #include "palm/AudioRow.h"
 #include "palm/DatabaseReader.h"
+#include "palm/EntryAdjustment.h"
+#include "palm/WaveAdjustment.h"
 
 namespace tonaro {
 namespace {
@@ -74,6 +79,52 @@ TEST_F(ConvertCommandTest, ExecutableWritesWhatLoadsAndReportsTheRest) {
     const Bytes database = Read(dir / "out" / "tune.PDB");
     ASSERT_EQ(database.size(), 176u);
     EXPECT_EQ(Bytes(database.begin() + 124, database.end()), kTunePayload);
+}
+
+// What a dialog commits for the same settings: the payload of a working copy after RebuildWave
+// (WAVE) or SetMasterVolume (MIDI).
+Bytes DialogPayload(const std::string& path, uint32_t rate, int volume) {
+    auto file = CDiskFile::Open(path, CDiskFile::Mode::Read);
+    CAudioRow row;
+    CMemoryFile payload;
+    if (row.LoadSmf(*file, path) == kResultOk) {
+        CSmfItem working;
+        working = *static_cast<CSmfItem*>(row.Item());
+        EXPECT_EQ(SetMasterVolume(working, volume), kResultOk);
+        EXPECT_EQ(working.WritePayload(payload), kResultOk);
+    } else {
+        EXPECT_EQ(row.LoadWave(*file, path), kResultOk);
+        const auto& listed = *static_cast<CWaveItem*>(row.Item());
+        CWaveItem working;
+        working = listed;
+        EXPECT_EQ(RebuildWave(working, listed, rate, volume), kResultOk);
+        EXPECT_EQ(working.WritePayload(payload), kResultOk);
+    }
+    return payload.Bytes();
+}
+
+TEST_F(ConvertCommandTest, ExecutableWritesWhatTheDialogsCommit) {
+    std::vector<int16_t> samples(2 * 88200);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(12000 * std::sin(double(i / 2) * (i % 2 ? 0.05 : 0.031)));
+    const std::string wave = Write("tone.wav", test::PcmWave(test::PcmFields(2, 44100, 16), test::Samples16(samples)));
+    const std::string tune = Write("tune.mid", kTune);
+    struct Case {
+        std::string path, options, database;
+        uint32_t rate;
+        int volume;
+    };
+    const Case cases[] = {{wave, "--rate 22050 --volume 6", "tone.PDB", 22050, 6},
+                          {tune, "--volume 64", "tune.PDB", 0, 64}};
+    for (const Case& c : cases) {
+        const std::string command = std::string(TONARO_BIN_DIR) + "/tonaro2-cli convert " + c.path + " " + c.options +
+                                    " -o " + (dir / "out").string() + " >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << c.options;
+        const Bytes database = Read(dir / "out" / c.database);
+        const Bytes payload = DialogPayload(c.path, c.rate, c.volume);
+        ASSERT_EQ(database.size(), 86u + 38 + payload.size()) << c.database;
+        EXPECT_TRUE(Bytes(database.begin() + 124, database.end()) == payload) << c.database;
+    }
 }
 
 TEST_F(ConvertCommandTest, DumpWritesPayloadsWithTheChosenMasterVolume) {

@@ -276,8 +276,8 @@ TEST(InsufficientMemoryTest, LoadingAFormatOneSmfAnswersThreeAtEveryAllocation) 
 }
 
 // Twelve seconds of 11025 Hz hold more than a database does, so loading and rebuilding also cut:
-// the cut's new block is the allocation that answers "Insufficient memory". Blocks of the PCM
-// and the encoding fail the load as an unsupported file.
+// the block of the encoding, which holds only the blocks kept, is the allocation that answers
+// "Insufficient memory". The PCM's block fails the load as an unsupported file.
 TEST(InsufficientMemoryTest, CuttingAWaveAnswersThreeWhenItsBlockCannotBeObtained) {
     const Bytes longWave = PcmWave(11025 * 12);
     const std::set<int> seen = EveryAllocationFailure(EmptyRow,
