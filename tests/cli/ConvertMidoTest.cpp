@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/SmfFixture.h"
 #include "cli/ConvertCommand.h"
 
 namespace tonaro {
@@ -20,15 +21,6 @@ const char* const kPython = "/usr/bin/python3";  // Debian's modules load only i
 Bytes Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// All Sound Off on channels 0..15, then End of Track.
-Bytes Tail() {
-    Bytes tail;
-    for (uint8_t channel = 0; channel < 16; ++channel)
-        tail.insert(tail.end(), {0x00, uint8_t(0xB0 | channel), 0x78, 0x00});
-    tail.insert(tail.end(), {0x00, 0xFF, 0x2F, 0x00});
-    return tail;
 }
 
 // Every song of the package is a format-1 file longer than a database may be: each becomes a
@@ -51,7 +43,7 @@ TEST(ConvertMido, SongsOfThePackageMergeAsAnIndependentReaderExpects) {
     ASSERT_EQ(cli::RunConvert(options, report, err), 0) << err.str();
 
     std::string pairs;
-    const Bytes tail = Tail();
+    const Bytes tail = test::CutTail();
     for (const std::string& source : options.files) {
         const fs::path database = out / (fs::path(source).stem().string() + ".PDB");
         const Bytes bytes = Read(database);
