@@ -7,7 +7,8 @@ bash tools/setup.sh
 for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" --output-junit junit.xml
+  python3 tools/check-skips.py "$preset" "build/$preset/junit.xml"
 done
 # Every reader of outside bytes under libFuzzer for a bounded time; any finding fails.
 bash tools/fuzz.sh

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SkipReason.h"
 #include "audio/SmfFixture.h"
 #include "cli/ConvertCommand.h"
 
@@ -17,6 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 const fs::path kSongs = "/usr/share/planetblupi/music";
 const char* const kPython = "/usr/bin/python3";  // Debian's modules load only in Debian's interpreter
+const fs::path kMido = "/usr/lib/python3/dist-packages/mido";
 
 Bytes Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -27,9 +29,9 @@ Bytes Read(const fs::path& path) {
 // database of at most 64000 bytes whose payload a reader of its own finds to be the source's
 // events in the designed merge order, cut and closed by the tail.
 TEST(ConvertMido, SongsOfThePackageMergeAsAnIndependentReaderExpects) {
-    if (!fs::is_directory(kSongs)) GTEST_SKIP() << "planetblupi-music-midi is not installed";
-    if (std::system((std::string(kPython) + " -c 'import mido' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "python3-mido is not installed";
+    if (!fs::is_directory(kSongs)) TONARO_SKIP_MISSING("planetblupi-music-midi");
+    // Installed but failing to load, the module fails the test through the checker.
+    if (!fs::exists(kPython) || !fs::is_directory(kMido)) TONARO_SKIP_MISSING("python3-mido");
 
     const fs::path out = fs::temp_directory_path() / ("tonaro-mido-" + std::to_string(::getpid()));
     fs::remove_all(out);

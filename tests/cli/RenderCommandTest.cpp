@@ -9,6 +9,7 @@
 #include <sstream>
 #include <vector>
 
+#include "SkipReason.h"
 #include "audio/File.h"
 #include "cli/RenderCommand.h"
 #include "palm/AudioRow.h"
@@ -144,7 +145,7 @@ TEST(RenderPayload, ANoteSoundsAndTheSongEndsAtEndOfTrack) {
 }
 
 TEST_F(RenderCommandTest, EverySongOfThePackageRendersToItsPlayTime) {
-    if (!fs::is_directory(kSongs)) GTEST_SKIP() << "planetblupi-music-midi is not installed";
+    if (!fs::is_directory(kSongs)) TONARO_SKIP_MISSING("planetblupi-music-midi");
     CSynthBinding synth(kLibrary);
     ASSERT_EQ(synth.IsLoaded(), 1);
     for (const auto& entry : fs::directory_iterator(kSongs)) {
