@@ -127,17 +127,14 @@ bool WriteWaveFile(CFile& file, const std::vector<int16_t>& pcm) {
 }
 
 int WriteOutputFile(const std::string& path, const std::function<bool(CFile&)>& write, std::ostream& err) {
-    auto out = CDiskFile::Open(path, CDiskFile::Mode::CreateWrite);
-    if (!out) {
-        fmt::print(err, "{}: cannot be written\n", path);
-        return 1;
+    if (auto out = CDiskFile::Open(path, CDiskFile::Mode::CreateWrite)) {
+        const bool written = write(*out);
+        if (out->Close() && written) return 0;
+        // Only the regular file that was being written goes: never a device such as /dev/full.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+            std::filesystem::remove(path, error);
     }
-    const bool written = write(*out);
-    if (out->Close() && written) return 0;
-    // Only the regular file that was being written goes: never a device such as /dev/full.
-    std::error_code error;
-    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
-        std::filesystem::remove(path, error);
     fmt::print(err, "{}: cannot be written\n", path);
     return 1;
 }
