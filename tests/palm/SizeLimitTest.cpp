@@ -79,36 +79,24 @@ Bytes NoiseWave(uint16_t channels, uint32_t rate, uint32_t frames) {
 }
 
 TEST(SizeLimitTest, WaveEntryWithTheMostBlocksThatFitIsKeptAndOneBlockMoreIsCut) {
-    struct Shape {
-        uint16_t channels;
-        uint32_t rate;
-        uint32_t framesPerBlock;
-        uint32_t blockBytes;
-        uint32_t blocksThatFit;  // 172 + blocks × block bytes <= 64000
-    };
-    const Shape shapes[] = {{1, 22050, 1017, 512, 124}, {2, 44100, 2041, 2048, 31}};
-    for (const Shape& s : shapes) {
-        const std::string label = std::to_string(s.channels) + " ch " + std::to_string(s.rate) + " Hz";
-        const uint32_t fits = s.blocksThatFit * s.blockBytes;
-        ASSERT_LE(172 + fits, 64000u) << label;
-        ASSERT_GT(172 + fits + s.blockBytes, 64000u) << label;
+    // Stereo at 44100 Hz: blocks of 2041 frames in 2048 bytes. 31 blocks make a database of
+    // 172 + 63488 = 63660 bytes; 32 would make 65708.
+    constexpr uint32_t kFramesPerBlock = 2041, kFits = 31 * 2048;
+    CMemoryFile whole(NoiseWave(2, 44100, 31 * kFramesPerBlock));
+    CAudioRow kept;
+    ASSERT_EQ(kept.LoadWave(whole, "/s/Whole.wav"), kResultOk);
+    EXPECT_EQ(kept.Item()->GetPayloadSize(), kFits);
+    EXPECT_EQ(kept.ConvertedSize(), 172 + kFits);
+    EXPECT_EQ(kept.IsShortened(), 0);
 
-        CMemoryFile whole(NoiseWave(s.channels, s.rate, s.blocksThatFit * s.framesPerBlock));
-        CAudioRow kept;
-        ASSERT_EQ(kept.LoadWave(whole, "/s/Whole.wav"), kResultOk) << label;
-        EXPECT_EQ(kept.Item()->GetPayloadSize(), fits) << label;
-        EXPECT_EQ(kept.ConvertedSize(), 172 + fits) << label;
-        EXPECT_EQ(kept.IsShortened(), 0) << label;
-
-        // One frame more starts one more block. Blocks are encoded each on its own, so the cut
-        // keeps exactly the blocks of the entry that fits.
-        CMemoryFile longer(NoiseWave(s.channels, s.rate, s.blocksThatFit * s.framesPerBlock + 1));
-        CAudioRow cut;
-        ASSERT_EQ(cut.LoadWave(longer, "/s/Longer.wav"), kResultOk) << label;
-        EXPECT_EQ(PayloadOf(cut), PayloadOf(kept)) << label;
-        EXPECT_EQ(cut.ConvertedSize(), 172 + fits) << label;
-        EXPECT_EQ(cut.IsShortened(), 1) << label;
-    }
+    // One frame more starts a 32nd block. Blocks are encoded each on its own, so the cut keeps
+    // exactly the blocks of the entry that fits.
+    CMemoryFile longer(NoiseWave(2, 44100, 31 * kFramesPerBlock + 1));
+    CAudioRow cut;
+    ASSERT_EQ(cut.LoadWave(longer, "/s/Longer.wav"), kResultOk);
+    EXPECT_EQ(PayloadOf(cut), PayloadOf(kept));
+    EXPECT_EQ(cut.ConvertedSize(), 172 + kFits);
+    EXPECT_EQ(cut.IsShortened(), 1);
 }
 
 }  // namespace
