@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -125,6 +126,19 @@ bool WriteWaveFile(CFile& file, const std::vector<int16_t>& pcm) {
     return wave.Append(pcm.data(), pcm.size()) && wave.Finish();
 }
 
+int WriteOutputFile(const std::string& path, const std::function<bool(CFile&)>& write, std::ostream& err) {
+    if (auto out = CDiskFile::Open(path, CDiskFile::Mode::CreateWrite)) {
+        const bool written = write(*out);
+        if (out->Close() && written) return 0;
+        // Only the regular file that was being written goes: never a device such as /dev/full.
+        std::error_code error;
+        if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+            std::filesystem::remove(path, error);
+    }
+    fmt::print(err, "{}: cannot be written\n", path);
+    return 1;
+}
+
 namespace {
 
 // Streams the rendering of an SMF payload to the output WAVE file; the header is checked before
@@ -135,19 +149,15 @@ int RenderToWaveFile(const uint8_t* payload, uint32_t size, CSynthBinding& synth
         fmt::print(err, "{}: the MIDI header cannot be played\n", options.input);
         return 1;
     }
-    auto out = CDiskFile::Open(options.output, CDiskFile::Mode::CreateWrite);
-    if (!out) {
-        fmt::print(err, "{}: cannot be written\n", options.output);
-        return 1;
-    }
-    CWaveFileStream wave(*out);
-    RenderSmfPayload(payload, size, synth, maxFrames,
-                     [&wave](const int16_t* samples, size_t count) { return wave.Append(samples, count); });
-    if (!wave.Finish() || !out->Close()) {
-        fmt::print(err, "{}: cannot be written\n", options.output);
-        return 1;
-    }
-    return 0;
+    return WriteOutputFile(
+        options.output,
+        [&](CFile& out) {
+            CWaveFileStream wave(out);
+            RenderSmfPayload(payload, size, synth, maxFrames,
+                             [&wave](const int16_t* samples, size_t count) { return wave.Append(samples, count); });
+            return wave.Finish();
+        },
+        err);
 }
 
 }  // namespace

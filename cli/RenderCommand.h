@@ -67,6 +67,11 @@ private:
 // Writes the header and the samples.
 bool WriteWaveFile(CFile& file, const std::vector<int16_t>& pcm);
 
+// Creates the file `path`, lets `write` fill it and closes it. When any step fails it says so in
+// one line on `err` and removes the part-written file, so a failed render leaves none behind.
+// Returns 0 on success, 1 otherwise.
+int WriteOutputFile(const std::string& path, const std::function<bool(CFile&)>& write, std::ostream& err);
+
 // Loads the MIDI file as adding it to the list does, renders it and writes the WAVE file.
 // Returns 0 on success, 1 with a reason on `err` otherwise.
 int RunRender(const RenderOptions& options, CSynthBinding& synth, std::ostream& err);

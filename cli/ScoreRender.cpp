@@ -165,12 +165,8 @@ std::optional<int> RunScoreRender(const std::string& input, const std::string& o
     }
     std::vector<int16_t> pcm;
     if (RenderScore(score, *api, options, pcm, err) != 0) return 1;
-    auto out = CDiskFile::Open(output, CDiskFile::Mode::CreateWrite);
-    if (!out || !WriteWaveFile(*out, pcm) || !out->Close()) {
-        fmt::print(err, "{}: cannot be written\n", output);
-        return 1;
-    }
-    return 0;
+    return WriteOutputFile(
+        output, [&pcm](CFile& out) { return WriteWaveFile(out, pcm); }, err);
 }
 
 }  // namespace tonaro::cli

@@ -7,7 +7,8 @@ bash tools/setup.sh
 for preset in default asan; do
   cmake --preset "$preset"
   cmake --build --preset "$preset"
-  ctest --preset "$preset"
+  ctest --preset "$preset" --output-junit junit.xml
+  python3 tools/check-skips.py "$preset" "build/$preset/junit.xml"
 done
 bash tools/package-check.sh build/default
 # The real program under Xvfb, worked with the keyboard.

@@ -7,31 +7,16 @@ namespace tonaro {
 namespace {
 
 using test::Bytes;
+using test::CutResult;
 using test::Join;
 using test::kEndOfTrack;
 using test::MakeSmf;
-
-// All Sound Off on channels 0..15, then End of Track.
-Bytes Tail() {
-    Bytes tail;
-    for (uint8_t channel = 0; channel < 16; ++channel)
-        tail.insert(tail.end(), {0x00, uint8_t(0xB0 | channel), 0x78, 0x00});
-    return Join({tail, kEndOfTrack});
-}
 
 Bytes PayloadOf(CSmfItem& item) {
     const uint8_t* data = item.LockPayload();
     Bytes bytes(data, data + item.GetPayloadSize());
     item.UnlockPayload();
     return bytes;
-}
-
-// The kept bytes with the header's track count 1 and the first track's length rewritten.
-Bytes CutResult(const Bytes& source, size_t kept) {
-    Bytes expected = Join({Bytes(source.begin(), source.begin() + long(kept)), Tail()});
-    PutBe16(&expected[10], 1);
-    PutBe32(&expected[18], uint32_t(expected.size() - 22));
-    return expected;
 }
 
 TEST(SmfFit, CutsAtTheLastSilentPointAndDropsLaterTracks) {

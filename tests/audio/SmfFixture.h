@@ -37,6 +37,23 @@ inline Bytes MakeSmf(uint16_t format, uint16_t division, std::initializer_list<B
     return out;
 }
 
+// What a cut appends: All Sound Off on channels 0..15, then End of Track.
+inline Bytes CutTail() {
+    Bytes tail;
+    for (uint8_t channel = 0; channel < 16; ++channel)
+        tail.insert(tail.end(), {0x00, uint8_t(0xB0 | channel), 0x78, 0x00});
+    return Join({tail, kEndOfTrack});
+}
+
+// A file cut after its first `kept` bytes: those bytes and the tail, the header's track count 1
+// and the first track's length rewritten.
+inline Bytes CutResult(const Bytes& source, size_t kept) {
+    Bytes expected = Join({Bytes(source.begin(), source.begin() + long(kept)), CutTail()});
+    PutBe16(&expected[10], 1);
+    PutBe32(&expected[18], uint32_t(expected.size() - 22));
+    return expected;
+}
+
 // The 22 bytes a format-0 file with one track of `trackLength` bytes starts with.
 inline Bytes Format0Header(uint16_t division, uint32_t trackLength) {
     Bytes out = MakeSmf(0, division, {Bytes{}});

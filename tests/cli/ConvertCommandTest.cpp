@@ -127,6 +127,44 @@ TEST_F(ConvertCommandTest, ExecutableWritesWhatTheDialogsCommit) {
     }
 }
 
+// What the executable cannot read or write: one line each on stderr and exit status 1.
+TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
+    const std::string tune = Write("tune.mid", kTune);
+    const std::string absent = (dir / "absent.mid").string();
+    const std::string plain = Write("plain", Bytes{'x'});
+    const std::string below = (dir / "plain" / "below").string();
+    fs::create_directories(dir / "taken" / "tune.PDB");  // a folder where the database goes
+    std::string thousand;
+    for (int i = 0; i < 1000; ++i) thousand += " " + tune;
+    struct Case {
+        std::string arguments;
+        std::string err;
+        std::string lastWritten;  // the last line on stdout, if any
+    };
+    const Case cases[] = {
+        {absent + " -o " + (dir / "out").string(), absent + ": The file cannot be opened.\n", ""},
+        {tune + " -o " + plain, plain + ": the output folder cannot be created\n", ""},
+        {tune + " -o " + below, below + ": the output folder cannot be created\n", ""},
+        {tune + " -o " + (dir / "taken").string(), tune + ": tune.PDB cannot be created\n", ""},
+        // One name gets the suffixes -001 to -999 and the thousandth entry none.
+        {thousand + " -o " + (dir / "many").string(), tune + ": no free name: suffixes -001 to -999 are taken\n",
+         "tune-999.PDB  MIDI  00:02  176 bytes"},
+    };
+    for (const Case& c : cases) {
+        const std::string command = std::string(TONARO_BIN_DIR) + "/tonaro2-cli convert " + c.arguments + " >" +
+                                    (dir / "stdout").string() + " 2>" + (dir / "stderr").string();
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.err;
+        const Bytes out = Read(dir / "stdout"), err = Read(dir / "stderr");
+        EXPECT_EQ(std::string(err.begin(), err.end()), c.err);
+        std::string last;
+        std::istringstream lines(std::string(out.begin(), out.end()));
+        for (std::string line; std::getline(lines, line);) last = line;
+        EXPECT_EQ(last, c.lastWritten) << c.err;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "many"), {}), 999);
+}
+
 TEST_F(ConvertCommandTest, DumpWritesPayloadsWithTheChosenMasterVolume) {
     cli::ConvertOptions options;
     options.files = {Write("tune.mid", kTune), Write("own.mid", kOwnVolume)};

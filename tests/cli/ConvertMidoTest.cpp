@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "SkipReason.h"
+#include "audio/SmfFixture.h"
 #include "cli/ConvertCommand.h"
 
 namespace tonaro {
@@ -16,28 +18,20 @@ using Bytes = std::vector<uint8_t>;
 
 const fs::path kSongs = "/usr/share/planetblupi/music";
 const char* const kPython = "/usr/bin/python3";  // Debian's modules load only in Debian's interpreter
+const fs::path kMido = "/usr/lib/python3/dist-packages/mido";
 
 Bytes Read(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// All Sound Off on channels 0..15, then End of Track.
-Bytes Tail() {
-    Bytes tail;
-    for (uint8_t channel = 0; channel < 16; ++channel)
-        tail.insert(tail.end(), {0x00, uint8_t(0xB0 | channel), 0x78, 0x00});
-    tail.insert(tail.end(), {0x00, 0xFF, 0x2F, 0x00});
-    return tail;
-}
-
 // Every song of the package is a format-1 file longer than a database may be: each becomes a
 // database of at most 64000 bytes whose payload a reader of its own finds to be the source's
 // events in the designed merge order, cut and closed by the tail.
 TEST(ConvertMido, SongsOfThePackageMergeAsAnIndependentReaderExpects) {
-    if (!fs::is_directory(kSongs)) GTEST_SKIP() << "planetblupi-music-midi is not installed";
-    if (std::system((std::string(kPython) + " -c 'import mido' 2>/dev/null").c_str()) != 0)
-        GTEST_SKIP() << "python3-mido is not installed";
+    if (!fs::is_directory(kSongs)) TONARO_SKIP_MISSING("planetblupi-music-midi");
+    // Installed but failing to load, the module fails the test through the checker.
+    if (!fs::exists(kPython) || !fs::is_directory(kMido)) TONARO_SKIP_MISSING("python3-mido");
 
     const fs::path out = fs::temp_directory_path() / ("tonaro-mido-" + std::to_string(::getpid()));
     fs::remove_all(out);
@@ -51,7 +45,7 @@ TEST(ConvertMido, SongsOfThePackageMergeAsAnIndependentReaderExpects) {
     ASSERT_EQ(cli::RunConvert(options, report, err), 0) << err.str();
 
     std::string pairs;
-    const Bytes tail = Tail();
+    const Bytes tail = test::CutTail();
     for (const std::string& source : options.files) {
         const fs::path database = out / (fs::path(source).stem().string() + ".PDB");
         const Bytes bytes = Read(database);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "SkipReason.h"
 #include "audio/ImaAdpcm.h"
 #include "audio/ImaAdpcmDecoder.h"
 #include "audio/WaveItem.h"
@@ -132,6 +133,7 @@ TEST_F(PlayCommandTest, MidiPreviewOfASongIsExactlyWhatRenderWrites) {
     // The library keeps a little engine state from one song to the next, so the preview is
     // compared with a render in a process of its own, and this test (alone in its process under
     // CTest) must be the first here to use the library.
+    if (!fs::exists(kSong)) TONARO_SKIP_MISSING("planetblupi-music-midi");
     ASSERT_EQ(Run(kCli + " render " + kSong + " -o " + (dir / "render.wav").string()), 0) << Err();
     const std::vector<int16_t> rendered = Samples(ReadFile(dir / "render.wav"), 44);
 
@@ -197,7 +199,7 @@ TEST_F(PlayCommandTest, ReportsAMissingDeviceOrLibraryAndUnplayableInput) {
 }
 
 TEST_F(PlayCommandTest, CtrlCStopsPlaybackCleanly) {
-    ASSERT_TRUE(fs::exists(kLongSong));
+    if (!fs::exists(kLongSong)) TONARO_SKIP_MISSING("planetblupi-music-midi");
     // Ctrl+C once the first time is shown, that is once playback has started.
     const std::string script = Write("interrupt.sh", [] {
         const std::string text = "\"$1\" play \"$2\" >\"$3\" & pid=$!\n"

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <vector>
 
+#include "SkipReason.h"
 #include "audio/File.h"
 #include "cli/RenderCommand.h"
 #include "palm/AudioRow.h"
@@ -32,6 +34,11 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
+
+// Note on at 0, off at 500 ms (480 ticks at 120 bpm), End of Track.
+const std::vector<uint8_t> kHalfSecondNote = {'M',  'T',  'h',  'd',  0,    0,   0, 6,    0,    0,    0,    1,
+                                              0x01, 0xE0, 'M',  'T',  'r',  'k', 0, 0,    0,    13,   0x00, 0x90,
+                                              69,   100,  0x83, 0x60, 0x80, 69,  0, 0x00, 0xFF, 0x2F, 0x00, 0x00};
 
 class RenderCommandTest : public ::testing::Test {
 protected:
@@ -66,6 +73,45 @@ TEST_F(RenderCommandTest, ProgramWithoutLibraryBesideItExitsWithTheMessage) {
     EXPECT_EQ(line, "MEVO22K.DLL is not found.");
 }
 
+// Every way the command can fail says why in one line, exits with 1 and leaves no file behind.
+TEST_F(RenderCommandTest, FailuresSayWhyInOneLineAndLeaveNothingBehind) {
+    const fs::path work = dir / "work";
+    fs::create_directories(work / "folder");
+    const std::string song = (work / "song.mid").string(), text = (work / "notes.txt").string();
+    std::ofstream(song, std::ios::binary)
+        .write(reinterpret_cast<const char*>(kHalfSecondNote.data()), std::streamsize(kHalfSecondNote.size()));
+    std::ofstream(text) << "not a song";
+    std::ofstream(work / "plain") << "x";
+    const std::string out = (work / "out.wav").string(), absent = (work / "absent.mid").string();
+    const std::string underFile = (work / "plain" / "out.wav").string(), folder = (work / "folder").string();
+    struct Case {
+        std::string limit;
+        std::string input;
+        std::string output;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"", absent, out, absent + ": cannot be opened"},
+        {"", text, out, text + ": not loaded as a MIDI entry (result 1)"},
+        {"", song, underFile, underFile + ": cannot be written"},
+        {"", song, folder, folder + ": cannot be written"},
+        // The file size limit refuses the bytes past 8 KB (EFBIG) as a full disk would, and it
+        // binds root as well: the WAVE file is created and part-written, then must go.
+        {"trap '' XFSZ; ulimit -f 16; ", song, out, out + ": cannot be written"},
+    };
+    const std::set<fs::path> before(fs::recursive_directory_iterator(work), {});
+    const std::string errFile = (dir / "err.txt").string();
+    for (const Case& c : cases) {
+        const std::string command = c.limit + std::string(TONARO_BIN_DIR) + "/tonaro2-cli render " + c.input + " -o " +
+                                    c.output + " 2>" + errFile;
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << c.message;
+        const std::vector<uint8_t> err = ReadBytes(errFile);
+        EXPECT_EQ(std::string(err.begin(), err.end()), c.message + "\n");
+        EXPECT_EQ(std::set<fs::path>(fs::recursive_directory_iterator(work), {}), before) << c.message;
+    }
+}
+
 TEST(RenderPayload, WaveFileHeaderDescribes22050HzStereo16Bit) {
     std::vector<int16_t> pcm = {1, -1, 300, -300};
     CMemoryFile file;
@@ -89,12 +135,8 @@ TEST(RenderPayload, WaveFileHeaderDescribes22050HzStereo16Bit) {
 TEST(RenderPayload, ANoteSoundsAndTheSongEndsAtEndOfTrack) {
     CSynthBinding synth(kLibrary);
     ASSERT_TRUE(synth.HasRealtimeExports());
-    // Note on at 0, off at 500 ms (480 ticks at 120 bpm), End of Track.
-    const std::vector<uint8_t> smf = {'M',  'T',  'h',  'd',  0,    0,   0, 6,    0,    0,    0,    1,
-                                      0x01, 0xE0, 'M',  'T',  'r',  'k', 0, 0,    0,    13,   0x00, 0x90,
-                                      69,   100,  0x83, 0x60, 0x80, 69,  0, 0x00, 0xFF, 0x2F, 0x00, 0x00};
     std::vector<int16_t> pcm;
-    ASSERT_TRUE(RenderSmfPayload(smf.data(), uint32_t(smf.size()), synth, pcm, 22050 * 10));
+    ASSERT_TRUE(RenderSmfPayload(kHalfSecondNote.data(), uint32_t(kHalfSecondNote.size()), synth, pcm, 22050 * 10));
     // The end is found in the buffer that holds 500 ms: 22 buffers of 512 frames.
     EXPECT_EQ(pcm.size(), 22u * 512 * 2);
     int peak = 0;
@@ -103,7 +145,7 @@ TEST(RenderPayload, ANoteSoundsAndTheSongEndsAtEndOfTrack) {
 }
 
 TEST_F(RenderCommandTest, EverySongOfThePackageRendersToItsPlayTime) {
-    if (!fs::is_directory(kSongs)) GTEST_SKIP() << "planetblupi-music-midi is not installed";
+    if (!fs::is_directory(kSongs)) TONARO_SKIP_MISSING("planetblupi-music-midi");
     CSynthBinding synth(kLibrary);
     ASSERT_EQ(synth.IsLoaded(), 1);
     for (const auto& entry : fs::directory_iterator(kSongs)) {

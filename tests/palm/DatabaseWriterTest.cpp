@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "audio/LegacyCodePage.h"
 #include "audio/SmfItem.h"
 #include "palm/AudioRow.h"
+#include "palm/DoorbellDatabase.h"
 
 namespace tonaro {
 namespace {
@@ -59,6 +61,22 @@ TEST_F(DatabaseWriterTest, WritesTheHeaderRecordEntryAndRecordByteForByte) {
     EXPECT_EQ(bytes.back(), 0xA5);
     EXPECT_EQ(row.ConvertedSize(), bytes.size());
     EXPECT_EQ(row.CreationDate(), 3879720000u);
+}
+
+TEST_F(DatabaseWriterTest, WritesAWaveEntryWithItsCodesAndAdpcmHeaderByteForByte) {
+    CMemoryFile source(test::DoorbellWave());
+    CAudioRow wave;
+    ASSERT_EQ(wave.LoadWave(source, "/sounds/Doorbell.wav"), kResultOk);
+    wave.SetDatabaseName("AlarmSound2026121004000000002");
+    CMemoryFile file;
+    ASSERT_TRUE(wave.WriteDatabase(&file));
+    const std::vector<uint8_t>& bytes = file.Bytes();
+    ASSERT_EQ(bytes.size(), test::kDoorbellDatabaseHead.size() + test::kDoorbellAdpcmBytes);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 172), test::kDoorbellDatabaseHead);
+    const uint8_t* adpcm = wave.Item()->LockPayload();
+    EXPECT_TRUE(std::equal(bytes.begin() + 172, bytes.end(), adpcm));
+    wave.Item()->UnlockPayload();
+    EXPECT_EQ(wave.ConvertedSize(), bytes.size());
 }
 
 TEST_F(DatabaseWriterTest, DatesComeFromTheUtcClockWhateverTheTimeZone) {

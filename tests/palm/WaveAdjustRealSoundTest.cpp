@@ -14,6 +14,7 @@
 #include <fstream>
 #include <string>
 
+#include "SkipReason.h"
 #include "audio/ImaAdpcmDecoder.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
@@ -43,24 +44,31 @@ std::vector<int16_t> Samples(const Bytes& bytes) {
 class WaveRealSoundTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!Shell("command -v sox") || !Shell("command -v ffmpeg") || !Shell("command -v espeak-ng")) return;
+        for (const char* tool : {"sox", "ffmpeg", "espeak-ng"}) {
+            if (Shell(std::string("command -v ") + tool)) continue;
+            if (!missing_.empty()) missing_ += ", ";
+            missing_ += tool;
+        }
+        if (!missing_.empty()) return;
         char pattern[] = "/tmp/tonaro_wave_XXXXXX";
         if (!mkdtemp(pattern)) return;
         dir_ = pattern;
         const std::string speech = (dir_ / "speech.wav").string();
         const std::string tone = (dir_ / "tone.wav").string();
         const std::string sweep = (dir_ / "sweep.wav").string();
-        ready_ = Shell("espeak-ng -s 170 -w " + speech +
-                       " \"Seven sounds are waiting for the next synchronisation of the handheld.\"") &&
-                 Shell("sox -n -r 22050 -c 1 " + tone + " synth 1.5 sine 440 vol 0.7") &&
-                 Shell("sox -n -r 22050 -c 1 " + sweep + " synth 2 sine 100-9000 vol 0.9") &&
-                 Shell("sox " + speech + " " + tone + " " + sweep + " " + (dir_ / "source.wav").string());
+        made_ = Shell("espeak-ng -s 170 -w " + speech +
+                      " \"Seven sounds are waiting for the next synchronisation of the handheld.\"") &&
+                Shell("sox -n -r 22050 -c 1 " + tone + " synth 1.5 sine 440 vol 0.7") &&
+                Shell("sox -n -r 22050 -c 1 " + sweep + " synth 2 sine 100-9000 vol 0.9") &&
+                Shell("sox " + speech + " " + tone + " " + sweep + " " + (dir_ / "source.wav").string());
     }
     static void TearDownTestSuite() {
         if (!dir_.empty()) fs::remove_all(dir_);
     }
     void SetUp() override {
-        if (!ready_) GTEST_SKIP() << "sox, ffmpeg or espeak-ng missing";
+        if (!missing_.empty()) TONARO_SKIP_MISSING(missing_);
+        // The tools are there, so an input they could not make is a failure, never a skip.
+        ASSERT_TRUE(made_) << "espeak-ng and sox did not make the input sounds";
     }
 
     // Our decoder's samples of the row's payload beside those of sox and ffmpeg.
@@ -90,8 +98,9 @@ protected:
         EXPECT_GT(10 * std::log10(signal / std::max(drift, 1.0)), 30.0) << label << ": ffmpeg drifts from ours";
     }
 
+    static inline std::string missing_;
     static inline fs::path dir_;
-    static inline bool ready_ = false;
+    static inline bool made_ = false;
 };
 
 uint64_t DatabaseBytes(CAudioRow& row) {

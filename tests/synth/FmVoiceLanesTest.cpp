@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "SkipReason.h"
 #include "synth/FmVoiceEngine.h"
 #include "synth/FmVoiceLanes.h"
 
@@ -112,7 +113,7 @@ void randomChange(Random& rnd, Engines& e, bool twoOperatorOnly) {
 }
 
 TEST(FmVoiceLanesTest, RendersAsTheScalarKernels) {
-    if (!FmVoiceLanes::available()) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!FmVoiceLanes::available()) TONARO_SKIP_PROCESSOR("AVX2");
     for (unsigned seed = 1; seed <= 12; ++seed) {
         Random rnd(seed);
         Engines e;
@@ -141,7 +142,7 @@ TEST(FmVoiceLanesTest, RendersAsTheScalarKernels) {
 // Voices that leave the lanes for scalar calls (fewer than three sound) and come back must not
 // resume from the state the lanes kept.
 TEST(FmVoiceLanesTest, VoicesReturningFromScalarCallsResumeFromTheirOwnState) {
-    if (!FmVoiceLanes::available()) GTEST_SKIP() << "no AVX2 on this processor";
+    if (!FmVoiceLanes::available()) TONARO_SKIP_PROCESSOR("AVX2");
     VoiceRecord v;
     v.algorithm = 0;
     v.operatorCount = 2;
