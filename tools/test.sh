@@ -9,5 +9,6 @@ for preset in default asan; do
   cmake --build --preset "$preset"
   ctest --preset "$preset"
 done
+bash tools/windows-dll.sh
 # Every reader of outside bytes under libFuzzer for a bounded time; any finding fails.
 bash tools/fuzz.sh
