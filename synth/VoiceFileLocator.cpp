@@ -1,40 +1,20 @@
 #include "synth/VoiceFileLocator.h"
 
-#include <dlfcn.h>
-
-#include <cstdlib>
 #include <fstream>
 #include <system_error>
 
+#include "synth/PlatformFolders.h"
+
 namespace mevo {
-namespace {
-
-std::optional<std::filesystem::path> libraryFolder()
-{
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&voiceFileFolders), &info) == 0 || info.dli_fname == nullptr) {
-        return std::nullopt;
-    }
-    std::error_code ec;
-    const auto path = std::filesystem::canonical(info.dli_fname, ec);
-    if (ec) {
-        return std::nullopt;
-    }
-    return path.parent_path();
-}
-
-} // namespace
 
 std::vector<std::filesystem::path> voiceFileFolders()
 {
     std::vector<std::filesystem::path> folders;
-    if (const char* dir = std::getenv("MEVO22K_VOICE_DIR"); dir != nullptr && *dir != '\0') {
-        folders.emplace_back(dir);
+    for (auto folder : {environmentFolder("MEVO22K_VOICE_DIR"), libraryFolder(), systemVoiceFolder()}) {
+        if (folder) {
+            folders.push_back(std::move(*folder));
+        }
     }
-    if (auto own = libraryFolder()) {
-        folders.push_back(std::move(*own));
-    }
-    folders.emplace_back("/usr/share/mevo22k");
     return folders;
 }
 
@@ -70,4 +50,4 @@ std::optional<std::vector<std::uint8_t>> readWholeFile(const std::filesystem::pa
     return bytes;
 }
 
-} // namespace mevo
+}  // namespace mevo

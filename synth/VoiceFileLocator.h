@@ -14,7 +14,8 @@ constexpr std::string_view kVoiceFileName = "tzvoice.vxb";
 constexpr std::string_view kWaveBankFileName = "tzvoice.adp";
 
 // Folders searched for voice files, in order: $MEVO22K_VOICE_DIR (when set and not empty),
-// the folder of the binary that holds this library, /usr/share/mevo22k.
+// the folder of the binary that holds this library, then the system's folder for them
+// (/usr/share/mevo22k, or the driver folder on Windows).
 std::vector<std::filesystem::path> voiceFileFolders();
 
 // The first `folders` entry that holds a regular file `name`.

@@ -1,11 +1,7 @@
 // The FM voice file, the wave bank file and where they are looked for. Every file is made here.
 
-#include "synth/VoiceFileLocator.h"
-#include "synth/VoiceFileReader.h"
-#include "synth/VoiceTable.h"
-#include "synth/WaveBankReader.h"
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -16,15 +12,16 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
+#include "VoiceFileWriter.h"
+#include "synth/VoiceFileLocator.h"
+#include "synth/VoiceFileReader.h"
+#include "synth/VoiceTable.h"
+#include "synth/WaveBankReader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
-constexpr std::size_t kMelodicAt = 33131;
-constexpr std::size_t kDrumAt = 66411;
+using namespace voicetest;
 
 // A file voice of algorithm 1 whose first operator has total level `level`.
 void putVoice(Bytes& image, std::size_t at, std::uint8_t level)
@@ -33,13 +30,6 @@ void putVoice(Bytes& image, std::size_t at, std::uint8_t level)
     image[at + 1] = 0x01;
     image[at + 2 + 3] = static_cast<std::uint8_t>(level << 2);
     image[at + 22] = 0x33;
-}
-
-Bytes voiceFile(std::size_t size = mevo::kVoiceFileSize, const char* magic = "FM  ")
-{
-    Bytes image(size, 0);
-    std::copy(magic, magic + 4, image.begin());
-    return image;
 }
 
 class TempDir {
@@ -108,8 +98,7 @@ TEST(VoiceFile, AnyOtherLengthIsIgnoredCompletely)
 {
     TempDir dir;
     for (std::size_t size : {mevo::kVoiceFileSize - 1, mevo::kVoiceFileSize + 1, std::size_t{0}, std::size_t{4}}) {
-        Bytes image = voiceFile(std::max<std::size_t>(size, 4));
-        image.resize(size);
+        Bytes image = voiceFile(size);
         if (image.size() > kMelodicAt + 26) {
             putVoice(image, kMelodicAt, 11);
         }
@@ -157,65 +146,15 @@ public:
     std::uint32_t nextId = mevo::kFirstAutoWaveId;
 };
 
-void put32(Bytes& b, std::size_t at, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) {
-        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
-    }
-}
-
-struct FormatEntry {
-    char id0, id1;
-    std::uint8_t bankOffset, key, kind, zero;
-    std::uint16_t rate;
-};
-
-// Header, format table, then the chunks as given (raw bytes).
-Bytes waveBank(const std::vector<FormatEntry>& entries, const Bytes& chunks)
-{
-    Bytes b(16 + entries.size() * 24, 0);
-    std::copy_n("ADP ", 4, b.begin());
-    std::copy_n("FMT ", 4, b.begin() + 8);
-    put32(b, 12, static_cast<std::uint32_t>(entries.size() * 24));
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const FormatEntry& e = entries[i];
-        std::uint8_t* p = &b[16 + i * 24];
-        p[0] = static_cast<std::uint8_t>(e.id0);
-        p[1] = static_cast<std::uint8_t>(e.id1);
-        p[18] = e.bankOffset;
-        p[19] = e.key;
-        p[20] = e.kind;
-        p[21] = e.zero;
-        p[22] = static_cast<std::uint8_t>(e.rate >> 8);
-        p[23] = static_cast<std::uint8_t>(e.rate);
-    }
-    b.insert(b.end(), chunks.begin(), chunks.end());
-    put32(b, 4, static_cast<std::uint32_t>(b.size() - 8));
-    return b;
-}
-
-Bytes chunk(char id0, char id1, const Bytes& data, std::uint32_t length)
-{
-    Bytes c{'W', 'A', static_cast<std::uint8_t>(id0), static_cast<std::uint8_t>(id1), 0, 0, 0, 0};
-    put32(c, 4, length);
-    c.insert(c.end(), data.begin(), data.end());
-    return c;
-}
-
-Bytes operator+(Bytes a, const Bytes& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 TEST(WaveBank, RegistersEachMatchingChunkAndNamesItInItsDrumVoice)
 {
-    const Bytes image = waveBank({{'k', '1', 0, 5, 4, 0, 8000},
-                                  {'s', '2', 3, 100, 4, 0, 0x2B11},
-                                  {'x', '3', 1, 7, 3, 0, 8000}, // kind other than 4
-                                  {'y', '4', 1, 8, 4, 1, 8000}}, // byte 21 not zero
-                                 Bytes{0x57, 0x41} + chunk('s', '2', {0xAB}, 1) + chunk('k', '1', {1, 2, 3}, 3) +
-                                     chunk('x', '3', {9}, 1) + chunk('y', '4', {9}, 1));
+    const Bytes image =
+        waveBank({{'k', '1', 0, 5, 4, 0, 8000},
+                  {'s', '2', 3, 100, 4, 0, 0x2B11},
+                  {'x', '3', 1, 7, 3, 0, 8000},   // kind other than 4
+                  {'y', '4', 1, 8, 4, 1, 8000}},  // byte 21 not zero
+                 Bytes{0x57, 0x41} + waveChunk('s', '2', {0xAB}, 1) + waveChunk('k', '1', {1, 2, 3}, 3) +
+                     waveChunk('x', '3', {9}, 1) + waveChunk('y', '4', {9}, 1));
     mevo::VoiceTable table = builtIn();
     RecordingRegistry waves;
     ASSERT_TRUE(mevo::readWaveBank(image, table, waves));
@@ -233,7 +172,7 @@ TEST(WaveBank, RegistersEachMatchingChunkAndNamesItInItsDrumVoice)
 
 TEST(WaveBank, MalformedBanksNeverReadPastTheirBytes)
 {
-    const Bytes good = waveBank({{'k', '1', 0, 5, 4, 0, 8000}}, chunk('k', '1', {1, 2, 3}, 3));
+    const Bytes good = waveBank({{'k', '1', 0, 5, 4, 0, 8000}}, waveChunk('k', '1', {1, 2, 3}, 3));
     struct Case {
         const char* what;
         Bytes image;
@@ -241,21 +180,22 @@ TEST(WaveBank, MalformedBanksNeverReadPastTheirBytes)
         std::size_t registrations;
     };
     Bytes badSize = good;
-    put32(badSize, 4, static_cast<std::uint32_t>(good.size()));
+    putBigEndian32(badSize, 4, static_cast<std::uint32_t>(good.size()));
     Bytes badTag = good;
     badTag[9] = 'X';
     Bytes tableTooLong = good;
-    put32(tableTooLong, 12, static_cast<std::uint32_t>(good.size() - 16 - 4));
+    putBigEndian32(tableTooLong, 12, static_cast<std::uint32_t>(good.size() - 16 - 4));
     const std::vector<Case> cases{
         {"shorter than its header", Bytes(good.begin(), good.begin() + 15), false, 0},
         {"another tag", badTag, false, 0},
         {"size field not the length - 8", badSize, true, 0},
         {"format table reaching the last 4 bytes", tableTooLong, true, 0},
-        {"chunk longer than the file", waveBank({{'k', '1', 0, 5, 4, 0, 8000}}, chunk('k', '1', {1, 2, 3}, 4)), true, 0},
+        {"chunk longer than the file", waveBank({{'k', '1', 0, 5, 4, 0, 8000}}, waveChunk('k', '1', {1, 2, 3}, 4)),
+         true, 0},
         {"chunk header cut short", waveBank({{'k', '1', 0, 5, 4, 0, 8000}}, Bytes{'W', 'A', 'k', '1', 0, 0}), true, 0},
-        {"drum bank beyond 39", waveBank({{'k', '1', 30, 5, 4, 0, 8000}}, chunk('k', '1', {1}, 1)), true, 0},
-        {"key above 127", waveBank({{'k', '1', 0, 128, 4, 0, 8000}}, chunk('k', '1', {1}, 1)), true, 0},
-        {"last bank and key", waveBank({{'k', '1', 29, 127, 4, 0, 8000}}, chunk('k', '1', {1}, 1)), true, 1},
+        {"drum bank beyond 39", waveBank({{'k', '1', 30, 5, 4, 0, 8000}}, waveChunk('k', '1', {1}, 1)), true, 0},
+        {"key above 127", waveBank({{'k', '1', 0, 128, 4, 0, 8000}}, waveChunk('k', '1', {1}, 1)), true, 0},
+        {"last bank and key", waveBank({{'k', '1', 29, 127, 4, 0, 8000}}, waveChunk('k', '1', {1}, 1)), true, 1},
     };
     for (const Case& c : cases) {
         mevo::VoiceTable table = builtIn();
@@ -274,9 +214,8 @@ TEST(WaveBank, ReadFromAFile)
     TempDir dir;
     mevo::VoiceTable table = builtIn();
     RecordingRegistry waves;
-    EXPECT_TRUE(table.loadWaveBank(dir.write("tzvoice.adp", waveBank({{'k', '1', 0, 5, 4, 0, 8000}},
-                                                                      chunk('k', '1', {1, 2}, 2))),
-                                   waves));
+    EXPECT_TRUE(table.loadWaveBank(
+        dir.write("tzvoice.adp", waveBank({{'k', '1', 0, 5, 4, 0, 8000}}, waveChunk('k', '1', {1, 2}, 2))), waves));
     EXPECT_EQ(table.find(10, 5)->waveId, 63u);
     EXPECT_FALSE(table.loadWaveBank(dir.path() / "missing", waves));
 }
@@ -338,7 +277,7 @@ TEST_F(VoiceDirEnvironment, StartUpReadsBothFilesFromTheNamedFolder)
     Bytes image = voiceFile();
     putVoice(image, kMelodicAt + 2 * 26, 11);
     dir.write("tzvoice.vxb", image);
-    dir.write("tzvoice.adp", waveBank({{'k', '1', 0, 5, 4, 0, 8000}}, chunk('k', '1', {1}, 1)));
+    dir.write("tzvoice.adp", waveBank({{'k', '1', 0, 5, 4, 0, 8000}}, waveChunk('k', '1', {1}, 1)));
     ::setenv("MEVO22K_VOICE_DIR", dir.path().c_str(), 1);
     mevo::VoiceTable table = builtIn();
     RecordingRegistry waves;
