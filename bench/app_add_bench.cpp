@@ -111,9 +111,16 @@ private:
     int paints_ = 0;
 };
 
+// The offscreen platform cannot raise windows; its notes about that would bury the figures.
+void DropPlatformNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    qt_message_output(type, context, message);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    qInstallMessageHandler(DropPlatformNotes);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication application(argc, argv);
