@@ -1,7 +1,12 @@
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusTipEvent>
+#include <QUrl>
 
 #include "AppFixture.h"
 #include "app/common/ResourceIds.h"
@@ -95,6 +100,39 @@ TEST_F(StartupTest, TheWindowCannotShrinkBelowItsFirstLayoutAndControlsKeepTheir
     EXPECT_EQ(View().height() - install->y(), installFromBottom);
     EXPECT_EQ(View().width() - List().geometry().right(), listRightMargin);
     EXPECT_EQ(Frame().MessagePane()->width(), List().contentsRect().width() - 4);
+}
+
+TEST_F(StartupTest, DroppedFilesJoinThroughOneRunAndMenuPromptsShowInTheMessagePane) {
+    Start();
+    ProgressWindowWatch watch(nullptr);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Song("One.mid")), QUrl::fromLocalFile(Song("Two.mid"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &drop);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two"}));
+    EXPECT_EQ(watch.Count(), 1);
+
+    Frame().Action(ids::kCmdInstall)->showStatusText(&Frame());
+    EXPECT_EQ(Frame().MessagePane()->text(), "Install during the next HotSync operation");
+    QStatusTipEvent idle{QString()};
+    QCoreApplication::sendEvent(&Frame(), &idle);
+    EXPECT_EQ(Frame().MessagePane()->text(), "Press [F1] to show help");
+}
+
+TEST_F(StartupTest, TheAboutBoxNamesTheProgramAndItsVersion) {
+    Start();
+    QString title, text;
+    CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
+        title = dialog.windowTitle();
+        text = dialog.findChild<QLabel*>("versionText")->text();
+        return int(QDialog::Accepted);
+    });
+    Frame().findChild<QAction*>("actionAbout")->trigger();
+    EXPECT_EQ(title, "Tonaro 2 Version Information");
+    EXPECT_EQ(text, "Tonaro 2 Version 1.0");
 }
 
 }  // namespace
