@@ -96,7 +96,7 @@ constexpr TemplateString kTemplateStrings[] = {
     {TemplateText::kInstallDoneTitle, "Installation completed"},
     {TemplateText::kInstallDoneText,
      "The file(s) will be installed to the Palm OS device during the next HotSync operation."},
-    {TemplateText::kSavedToFolderText, "The file(s) were saved in the folder %1."},
+    {TemplateText::kSavedToFolderText, "The file(s) were saved in the folder:\n%1"},
     {TemplateText::kInstallFailedIntro, "Failed to queue the following audio data for installation:"},
     {TemplateText::kPalmDesktopMissingText,
      "Palm Desktop software is required to be installed before using this function."},

@@ -8,6 +8,7 @@
 
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
+#include "app/install/CentredText.h"
 #include "palm/InstallRun.h"
 
 namespace tonaro {
@@ -26,13 +27,8 @@ QDialogButtonBox* OkButton(QDialog& dialog) {
 
 CInstallDoneDlg::CInstallDoneDlg(const QString& text, QWidget* parent) : CTonaroDialog(ids::kInstallDoneDlg, parent) {
     setWindowTitle(LoadStr(TemplateText::kInstallDoneTitle));
-    auto* sentence = new QLabel(text, this);
-    sentence->setObjectName(QStringLiteral("doneText"));
-    sentence->setTextFormat(Qt::PlainText);
-    sentence->setAlignment(Qt::AlignCenter);
-    sentence->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(sentence, 1);
+    layout->addWidget(CentredText(text, "doneText", this), 1);
     layout->addWidget(OkButton(*this));
     setMinimumWidth(Units().X(278));
 }
@@ -46,6 +42,8 @@ CInstallFailedDlg::CInstallFailedDlg(const std::vector<std::string>& failed, QWi
     names->setReadOnly(true);
     names->setFrameShadow(QFrame::Sunken);
     names->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // OK keeps the focus, so Enter closes the window; a click still selects names to copy.
+    names->setFocusPolicy(Qt::ClickFocus);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(names, 1);

@@ -9,6 +9,7 @@
 
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
+#include "app/install/CentredText.h"
 
 namespace tonaro {
 
@@ -18,10 +19,7 @@ CPalmDesktopMissingDlg::CPalmDesktopMissingDlg(QWidget* parent) : CTonaroDialog(
     icon->setObjectName(QStringLiteral("stopIcon"));
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(side, side));
-    auto* text = new QLabel(LoadStr(TemplateText::kPalmDesktopMissingText), this);
-    text->setObjectName(QStringLiteral("missingText"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setWordWrap(true);
+    QLabel* text = CentredText(LoadStr(TemplateText::kPalmDesktopMissingText), "missingText", this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, this);
     buttons->setCenterButtons(true);

@@ -442,7 +442,7 @@ TEST_F(InstallTest, SavingToAFolderWritesTheSameDatabasesAndKeepsTheRows) {
     EXPECT_EQ(titles, QStringList{"Saving..."});
     EXPECT_EQ(SeenIds(), std::vector<int>{kInstallDoneDlg});
     EXPECT_EQ(Seen(kInstallDoneDlg).text,
-              QString("The file(s) were saved in the folder %1.").arg(QString::fromStdString(folder.string())));
+              QString("The file(s) were saved in the folder:\n%1").arg(QString::fromStdString(folder.string())));
     EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Alarm.PDB", "Bell.PDB"}));
     EXPECT_EQ(Counter(ReadBack(folder / "Alarm.PDB", sizes)), "00001");
     EXPECT_EQ(Counter(ReadBack(folder / "Bell.PDB", sizes)), "00002");
