@@ -368,6 +368,29 @@ TEST_F(InstallTest, CancelKeepsTheEntriesNotYetReachedWhileWrittenOnesLeave) {
     EXPECT_TRUE(Frame().isEnabled());
 }
 
+TEST_F(InstallTest, FilesHandedOverAndCloseRequestsDuringARunWaitForItsEnd) {
+    PalmFolder({"Smith"});
+    Start({Song("s1.mid"), Song("s2.mid")});
+    const QString late = Song("late.mid");
+    bool closed = true;
+    int rowsDuringRun = 0;
+    ProgressWindowWatch watch([&](CProgressDlg& dialog) {
+        QObject::connect(&dialog, &CProgressDlg::currentTextChanged, [&](const QString& text) {
+            if (text != "s1.PDB") return;
+            Frame().AddFiles({late});
+            rowsDuringRun = Model().rowCount();
+            closed = Frame().close();
+        });
+    });
+    Install();
+    EXPECT_EQ(rowsDuringRun, 2);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return Model().rowCount() == 1; }));
+    EXPECT_EQ(Names(), std::vector<std::string>{"late"});
+}
+
 TEST_F(InstallTest, WithNothingCheckedTheCommandsAreOffAndARunWritesAndTellsNothing) {
     const fs::path palm = PalmFolder({"Smith"});
     Start({Song("A.mid"), Song("B.mid")});
@@ -383,6 +406,8 @@ TEST_F(InstallTest, WithNothingCheckedTheCommandsAreOffAndARunWritesAndTellsNoth
 }
 
 TEST_F(InstallTest, WithoutPalmDesktopTheWarningStopsOrLetsTheUserChooseTheFolder) {
+    // Only DebugMode 1 dumps.
+    SetDebugMode(2);
     Start({Song("A.mid")});
     const std::map<std::string, uint32_t> sizes = Sizes();
     AnswerNext("okButton");
