@@ -67,3 +67,33 @@ sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the warning"
 finish
 echo "gui-smoke: the window, its warning and Return work"
+
+# Three songs installed with the keyboard into the one user of a Palm Desktop folder: Ctrl+I,
+# Return (Execute), Return (OK). The user's install folder then holds three whole databases, and
+# Install has nothing left to do.
+palm=$work/palm
+mkdir -p "$palm/Me" "$XDG_CONFIG_HOME/U.S. Robotics"
+printf '[Core]\nPath=%s\n' "$palm" >"$XDG_CONFIG_HOME/U.S. Robotics/Pilot Desktop.conf"
+export JPILOT_HOME=$work  # no J-Pilot here
+start "${songs[@]}"
+main=$(window "Tonaro 2") || fail "the main window did not appear"
+# Ctrl+I reaches the window once the songs are added and it is enabled again.
+for _ in $(seq 20); do
+    keys "$main" ctrl+i
+    user=$(xdotool search --onlyvisible --name "^Starting Installation\$" 2>/dev/null | head -n 1) && [ -n "$user" ] && break
+    sleep 1
+done
+[ -n "$user" ] || fail "Ctrl+I did not open Starting Installation"
+keys "$user" Return
+done=$(window "Installation completed") || fail "no completion after Execute"
+keys "$done" Return
+gone "Installation completed" || fail "Return did not close the completion"
+kill -0 "$pid" 2>/dev/null || fail "the program ended after installing"
+databases=("$palm/Me/Install"/*.PDB)
+[ "${#databases[@]}" -eq 3 ] || fail "expected 3 databases, found: ${databases[*]}"
+"$PWD/build/default/bin/tonaro2-cli" info "${databases[@]}" >"$work/info.txt" || fail "unreadable databases: $(cat "$work/info.txt")"
+keys "$main" ctrl+i
+sleep 2
+! xdotool search --onlyvisible --name "^Starting Installation\$" >/dev/null 2>&1 || fail "rows were left in the list"
+finish
+echo "gui-smoke: Ctrl+I, Return, Return installs three songs and empties the list"

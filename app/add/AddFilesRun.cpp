@@ -5,17 +5,13 @@
 
 #include "app/common/DisabledWindow.h"
 #include "app/common/ModalSeams.h"
-#include "app/common/ProgressDlg.h"
+#include "app/common/ProgressSession.h"
 #include "app/common/StringTable.h"
 #include "app/progress/ProgressState.h"
 #include "audio/MulDiv.h"
 #include "palm/EntryLoader.h"
 
 namespace tonaro {
-
-namespace {
-constexpr int32_t kProgressTop = 65535;
-}  // namespace
 
 QString DisplayTitle(const QString& path) {
     return QFileInfo(path).fileName();
@@ -24,44 +20,34 @@ QString DisplayTitle(const QString& path) {
 void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, QStringList& unsupported,
                       QStringList& duplicates) {
     QWidget* mainWindow = target.MainWindow();
-    CProgressDlg dialog(0, kProgressTop, mainWindow);
-    {
-        CDisabledWindow disabled(mainWindow);
-        CSuspendedRedraw redraw(target.ListWidget());
-        dialog.Create(LoadStr(kIdsAdding));
-        CProgressState& progress = CProgressState::Global();
-        progress.EndProgress();
-        progress.BeginProgress(&dialog, &CProgressDlg::PositionCallback, 0, kProgressTop);
-        const auto [low, high] = progress.GetProgressRange();
-        const int32_t count = int32_t(pending.size());
-        for (int32_t i = 0; i < count && !progress.IsCancelled(); ++i) {
-            progress.SetProgressRange(low + MulDiv(high - low, i, count), low + MulDiv(high - low, i + 1, count));
-            dialog.PumpMessages();
-            if (progress.IsCancelled()) break;
-            const QString& path = pending[i];
-            const QString title = DisplayTitle(path);
-            dialog.SetCurrentText(title);
-            EntryLoad load = LoadEntry(path.toStdString());
-            if (load.status == EntryLoadStatus::kCancelled) break;
-            switch (load.status) {
-                case EntryLoadStatus::kLoaded:
-                    if (!target.AddRow(load.row)) duplicates.push_back(title);
-                    break;
-                case EntryLoadStatus::kNoMemory:
-                    CModalSeams::ShowMessage(mainWindow, CModalSeams::Icon::Error, LoadStr(kIdsWarning),
-                                             LoadStr(kIdsNoMemory));
-                    break;
-                default:
-                    unsupported.push_back(title);
-                    break;
-            }
-            progress.ReportProgress(CProgressState::kPercent, 100);
+    CProgressSession session(mainWindow, LoadStr(kIdsAdding));
+    CSuspendedRedraw redraw(target.ListWidget());
+    CProgressDlg& dialog = session.Dialog();
+    CProgressState& progress = CProgressState::Global();
+    const auto [low, high] = progress.GetProgressRange();
+    const int32_t count = int32_t(pending.size());
+    for (int32_t i = 0; i < count && !progress.IsCancelled(); ++i) {
+        progress.SetProgressRange(low + MulDiv(high - low, i, count), low + MulDiv(high - low, i + 1, count));
+        dialog.PumpMessages();
+        if (progress.IsCancelled()) break;
+        const QString& path = pending[i];
+        const QString title = DisplayTitle(path);
+        dialog.SetCurrentText(title);
+        EntryLoad load = LoadEntry(path.toStdString());
+        if (load.status == EntryLoadStatus::kCancelled) break;
+        switch (load.status) {
+            case EntryLoadStatus::kLoaded:
+                if (!target.AddRow(load.row)) duplicates.push_back(title);
+                break;
+            case EntryLoadStatus::kNoMemory:
+                CModalSeams::ShowMessage(mainWindow, CModalSeams::Icon::Error, LoadStr(kIdsWarning),
+                                         LoadStr(kIdsNoMemory));
+                break;
+            default:
+                unsupported.push_back(title);
+                break;
         }
-        progress.EndProgress();
-    }
-    if (mainWindow) {
-        mainWindow->raise();
-        mainWindow->activateWindow();
+        progress.ReportProgress(CProgressState::kPercent, 100);
     }
 }
 

@@ -5,11 +5,19 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "palm/PalmDesktop.h"
+
 namespace tonaro {
 
 namespace {
 constexpr const char* kSettingsGroup = "Settings";
 constexpr const char* kDebugModeKey = "DebugMode";
+
+QSettings PalmDesktopSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("U.S. Robotics"),
+                     QStringLiteral("Pilot Desktop"));
+}
+constexpr const char* kPalmDesktopPathKey = "Core/Path";
 }  // namespace
 
 int ReadDebugMode() {
@@ -30,10 +38,14 @@ int ReadDebugMode() {
     return number ? value : 0;
 }
 
-QString FindPalmDesktopPath() {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("U.S. Robotics"),
-                       QStringLiteral("Pilot Desktop"));
-    return settings.value(QStringLiteral("Core/Path")).toString();
+std::optional<std::string> FindPalmDesktopPath() {
+    const QVariant value = PalmDesktopSettings().value(QString::fromLatin1(kPalmDesktopPathKey));
+    if (!value.isValid()) return std::nullopt;
+    return PalmDesktopFolderFromPath(QFile::encodeName(value.toString()).toStdString());
+}
+
+void WritePalmDesktopPath(const QString& folder) {
+    PalmDesktopSettings().setValue(QString::fromLatin1(kPalmDesktopPathKey), folder);
 }
 
 }  // namespace tonaro

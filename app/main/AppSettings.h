@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <string>
 
 namespace tonaro {
 
@@ -14,7 +16,10 @@ inline constexpr const char* kSettingsApplication = "Tonaro 2";
 int ReadDebugMode();
 
 // The folder of the Palm Desktop software: the "Path" value of the Palm Desktop's settings
-// (organization "U.S. Robotics", application "Pilot Desktop", group "Core"); empty when unset.
-QString FindPalmDesktopPath();
+// (organization "U.S. Robotics", application "Pilot Desktop", group "Core"), in the file system's
+// encoding; nothing when it is missing, empty or too long for the libraries.
+std::optional<std::string> FindPalmDesktopPath();
+// Sets that "Path" value, where the folder stand-in of the Palm Desktop libraries reads it.
+void WritePalmDesktopPath(const QString& folder);
 
 }  // namespace tonaro

@@ -53,12 +53,15 @@ const ActionSpec kActions[] = {
     {ids::kCmdStop, TemplateText::kMenuStop, "actionStop", "", kIdsPromptStop, &CQuilletVw::OnStop},
     {ids::kCmdInstall, TemplateText::kMenuInstall, "actionInstall", "Ctrl+I", kIdsPromptInstall,
      &CQuilletVw::OnInstall},
+    {ids::kCmdSaveToFolder, TemplateText::kMenuSaveToFolder, "actionSaveToFolder", "", kIdsPromptSaveToFolder,
+     &CQuilletVw::OnSaveToFolder},
     {ids::kCmdPlayToggle, TemplateText::kMenuPlay, "actionPlayToggle", "Space", 0, &CQuilletVw::OnPlayToggle},
 };
 
 }  // namespace
 
-CMainFrame::CMainFrame(std::unique_ptr<CPreviewPlayer> player) : view_(new CQuilletVw(std::move(player), this)) {
+CMainFrame::CMainFrame(std::unique_ptr<CPreviewPlayer> player, const InstallContext& install)
+    : view_(new CQuilletVw(std::move(player), install, this)) {
     setObjectName(QStringLiteral("mainFrame"));
     setWindowTitle(LoadStr(kIdsAppTitle));
     setCentralWidget(view_);
@@ -69,6 +72,8 @@ CMainFrame::CMainFrame(std::unique_ptr<CPreviewPlayer> player) : view_(new CQuil
     view_->List().installEventFilter(this);
     connect(view_, &CQuilletVw::commandStatesChanged, this, &CMainFrame::UpdateActions);
     connect(view_, &CQuilletVw::checkedTotalChanged, this, &CMainFrame::ShowTotal);
+    connect(
+        view_, &CQuilletVw::writingEnded, this, [this] { AddFiles({}); }, Qt::QueuedConnection);
     UpdateActions();
 }
 
@@ -123,7 +128,7 @@ void CMainFrame::CreateMenus() {
         TemplateText title;
         std::vector<int> commands;  // 0 is a separator
     } kMenus[] = {
-        {TemplateText::kMenuFile, {ids::kCmdAdd, ids::kCmdDelete, 0, ids::kCmdExit}},
+        {TemplateText::kMenuFile, {ids::kCmdAdd, ids::kCmdDelete, 0, ids::kCmdSaveToFolder, 0, ids::kCmdExit}},
         {TemplateText::kMenuEdit, {ids::kCmdRename, ids::kCmdAdjustRate, ids::kCmdAdjustVolume}},
         {TemplateText::kMenuExecute, {ids::kCmdPlay, ids::kCmdStop, 0, ids::kCmdInstall}},
         {TemplateText::kMenuHelp, {ids::kCmdHelpContents, 0, ids::kCmdAbout}},
@@ -184,7 +189,7 @@ void CMainFrame::InitialUpdate() {
 
 void CMainFrame::AddFiles(const QStringList& paths) {
     waitingFiles_ += paths;
-    if (view_->IsAddingFiles()) return;
+    if (view_->IsAddingFiles() || view_->IsWritingFiles()) return;
     while (!waitingFiles_.isEmpty()) {
         view_->ClearPendingLists();
         for (const QString& path : std::exchange(waitingFiles_, {})) view_->AppendPendingFile(path);
@@ -240,8 +245,8 @@ void CMainFrame::dropEvent(QDropEvent* event) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
-    // Files being read finish first; their progress window offers Cancel.
-    if (view_->IsReadingFiles()) {
+    // Files being read or written finish first; their progress window offers Cancel.
+    if (view_->IsReadingFiles() || view_->IsWritingFiles()) {
         event->ignore();
         return;
     }

@@ -16,6 +16,7 @@ namespace tonaro {
 
 class CPreviewPlayer;
 class CQuilletVw;
+struct InstallContext;
 
 // The program's one window: menus, accelerators, the status bar with its message pane and the
 // checked total, the context menu, dropped files and closing. Its view does the work.
@@ -23,7 +24,7 @@ class CMainFrame final : public QMainWindow, public CHelpHost {
     Q_OBJECT
 
 public:
-    explicit CMainFrame(std::unique_ptr<CPreviewPlayer> player);
+    CMainFrame(std::unique_ptr<CPreviewPlayer> player, const InstallContext& install);
     ~CMainFrame() override;
 
     CQuilletVw& View() const { return *view_; }

@@ -5,11 +5,13 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "app/install/InstallCommands.h"
 #include "app/instance/InstanceServer.h"
 #include "app/instance/RaiseWindow.h"
 #include "app/main/AppSettings.h"
 #include "app/main/MainFrame.h"
 #include "app/main/QuilletVw.h"
+#include "palm/PalmDesktop.h"
 #include "preview/PreviewPlayer.h"
 #include "preview/SynthBinding.h"
 #include "preview/WaveOutSdl.h"
@@ -24,17 +26,21 @@ std::unique_ptr<CPreviewPlayer> MakeDefaultPlayer() {
 
 }  // namespace
 
-CQuilletApp::CQuilletApp(AppEnvironment environment) : environment_(std::move(environment)) {}
+CQuilletApp::CQuilletApp(AppEnvironment environment)
+    : environment_(std::move(environment)),
+      palmDesktop_(environment_.makePalmDesktop ? environment_.makePalmDesktop() : std::make_unique<CPalmDesktop>()) {}
 
 CQuilletApp::~CQuilletApp() {
-    // The window goes first: it stops a preview and frees every row.
+    // The window goes first: it stops a preview and frees every row. Then the user library, then
+    // the install aide.
     frame_.reset();
+    palmDesktop_->Release();
 }
 
 bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handovers) {
     debugMode_ = ReadDebugMode();
     dumpFolder_ = QDir::current().absoluteFilePath(QStringLiteral("DebugFileDump"));
-    palmDesktopFolder_ = FindPalmDesktopPath();
+    palmDesktop_->Bind(FindPalmDesktopPath());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tonaro2.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("tonaro2"));
 
@@ -42,7 +48,8 @@ bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handov
     QStringList paths;
     for (const QString& file : files) paths.push_back(QFileInfo(file).absoluteFilePath());
 
-    frame_ = std::make_unique<CMainFrame>(environment_.makePlayer ? environment_.makePlayer() : MakeDefaultPlayer());
+    frame_ = std::make_unique<CMainFrame>(environment_.makePlayer ? environment_.makePlayer() : MakeDefaultPlayer(),
+                                          InstallContext{debugMode_, dumpFolder_, *palmDesktop_});
     frame_->InitialUpdate();
     frame_->show();
     frame_->View().ReportPlayerReadiness();

@@ -9,16 +9,20 @@ namespace tonaro {
 
 class CInstanceServer;
 class CMainFrame;
+class CPalmDesktop;
 class CPreviewPlayer;
 
 // What start-up takes from outside; tests give their own device or library.
 struct AppEnvironment {
     // The preview player with its audio device and synthesizer binding; null for the defaults.
     std::function<std::unique_ptr<CPreviewPlayer>()> makePlayer;
+    // The Palm Desktop libraries, not yet bound; null for the defaults.
+    std::function<std::unique_ptr<CPalmDesktop>()> makePalmDesktop;
 };
 
-// The program: reads its setting, derives its folders, finds the Palm Desktop software, creates
-// the main window and adds the files of its command line.
+// The program: reads its setting, derives its folders, binds the Palm Desktop libraries, creates
+// the main window and adds the files of its command line. At exit the window goes, then the
+// libraries.
 class CQuilletApp {
 public:
     explicit CQuilletApp(AppEnvironment environment = {});
@@ -32,14 +36,14 @@ public:
 
     int DebugMode() const { return debugMode_; }
     const QString& DumpFolder() const { return dumpFolder_; }
-    const QString& PalmDesktopFolder() const { return palmDesktopFolder_; }
+    CPalmDesktop& PalmDesktop() const { return *palmDesktop_; }
     CMainFrame* MainFrame() const { return frame_.get(); }
 
 private:
     AppEnvironment environment_;
     int debugMode_ = 0;
-    QString palmDesktopFolder_;
     QString dumpFolder_;
+    std::unique_ptr<CPalmDesktop> palmDesktop_;
     std::unique_ptr<CMainFrame> frame_;
 };
 

@@ -43,12 +43,13 @@ constexpr int kButtonHeight = 18;
 
 }  // namespace
 
-CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, QWidget* parent)
+CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallContext& install, QWidget* parent)
     : QWidget(parent),
       player_(std::move(player)),
       receiver_(this),
       model_(new CAudioListModel(this)),
-      list_(new CAudioListCtrl(this)) {
+      list_(new CAudioListCtrl(this)),
+      installCommands_(*this, install) {
     setObjectName(QStringLiteral("mainView"));
     adjustVolume_ =
         MakeButton(LoadStr(TemplateText::kButtonAdjustVolume), "adjustVolumeButton", kIdsPromptAdjustVolume);
@@ -218,6 +219,7 @@ bool CQuilletVw::IsCommandEnabled(int command) const {
         case ids::kCmdStop:
             return playing;
         case ids::kCmdInstall:
+        case ids::kCmdSaveToFolder:
             return model_->rowCount() > 0 && CheckedTotal() != 0;
         default:
             return !adding_;
@@ -353,7 +355,15 @@ void CQuilletVw::OnAdjustRate() {}
 
 void CQuilletVw::OnAdjustVolume() {}
 
-void CQuilletVw::OnInstall() {}
+void CQuilletVw::OnInstall() {
+    installCommands_.OnInstall();
+    Q_EMIT writingEnded();
+}
+
+void CQuilletVw::OnSaveToFolder() {
+    installCommands_.OnSaveToFolder();
+    Q_EMIT writingEnded();
+}
 
 void CQuilletVw::StopPreview() {
     if (player_->IsPlaying()) player_->Stop();

@@ -8,6 +8,7 @@
 
 #include "app/add/AddFilesRun.h"
 #include "app/common/PlayEvents.h"
+#include "app/install/InstallCommands.h"
 
 class QLabel;
 class QPushButton;
@@ -26,7 +27,7 @@ class CQuilletVw final : public QWidget, private CAddFilesTarget {
     Q_OBJECT
 
 public:
-    CQuilletVw(std::unique_ptr<CPreviewPlayer> player, QWidget* parent);
+    CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallContext& install, QWidget* parent);
     ~CQuilletVw() override;
 
     // Lays out the form, sets up the list's columns and records the anchors of the controls.
@@ -44,6 +45,7 @@ public:
     void OnAdjustRate();
     void OnAdjustVolume();
     void OnInstall();
+    void OnSaveToFolder();
     bool IsCommandEnabled(int command) const;
 
     // The add-files flow.
@@ -53,6 +55,8 @@ public:
     // A batch runs from its first file until its warnings are closed; files read meanwhile.
     bool IsAddingFiles() const { return adding_; }
     bool IsReadingFiles() const { return reading_; }
+    // Installing or saving writes the checked entries; the list must not change meanwhile.
+    bool IsWritingFiles() const { return installCommands_.IsWriting(); }
 
     // Rows.
     CAudioListModel& Model() const { return *model_; }
@@ -84,6 +88,8 @@ Q_SIGNALS:
     void checkedTotalChanged(uint64_t total);
     // Command states were re-evaluated.
     void commandStatesChanged();
+    // Install or Save Databases to Folder ended; files that arrived meanwhile may go in now.
+    void writingEnded();
 
 protected:
     bool event(QEvent* event) override;
@@ -135,6 +141,7 @@ private:
     QStringList pendingFiles_;
     QStringList unsupportedFiles_;
     QStringList duplicateFiles_;
+    CInstallCommands installCommands_;
 };
 
 }  // namespace tonaro

@@ -1,0 +1,157 @@
+#include "app/install/InstallCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+#include "app/common/ModalSeams.h"
+#include "app/common/ProgressSession.h"
+#include "app/common/StringTable.h"
+#include "app/install/InstallResultDlgs.h"
+#include "app/install/InstallUserDlg.h"
+#include "app/install/PalmDesktopMissingDlg.h"
+#include "app/main/AppSettings.h"
+#include "app/main/AudioListModel.h"
+#include "app/main/QuilletVw.h"
+#include "app/progress/ProgressState.h"
+#include "palm/InstallTarget.h"
+#include "palm/PalmDesktop.h"
+
+namespace tonaro {
+
+namespace {
+
+std::filesystem::path FolderPath(const QString& folder) {
+    return QFile::encodeName(folder).toStdString();
+}
+
+// Keeps the progress window alive and shows each file as it is written.
+class CProgressWindowObserver final : public CInstallObserver {
+public:
+    explicit CProgressWindowObserver(CProgressDlg& dialog) : dialog_(dialog) {}
+    void PumpMessages() override { dialog_.PumpMessages(); }
+    void SetCurrentText(const std::string& fileName) override { dialog_.SetCurrentText(QString::fromUtf8(fileName)); }
+
+private:
+    CProgressDlg& dialog_;
+};
+
+// A run of the installation core into one folder, as the commands write it.
+auto Through(const CInstallRun& run) {
+    return [&run](const std::vector<InstallListEntry>& entries, CProgressState& progress, CInstallObserver& observer) {
+        return run.Run(entries, progress, observer);
+    };
+}
+
+// Sets a flag for the life of the object.
+class CFlagSet {
+public:
+    explicit CFlagSet(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CFlagSet() { flag_ = false; }
+    CFlagSet(const CFlagSet&) = delete;
+    CFlagSet& operator=(const CFlagSet&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+CInstallCommands::CInstallCommands(CQuilletVw& view, InstallContext context)
+    : view_(view),
+      context_(std::move(context)),
+      saveFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+
+QWidget* CInstallCommands::MainWindow() const {
+    return view_.window();
+}
+
+void CInstallCommands::OnInstall() {
+    if (context_.debugMode == 1)
+        DumpForDebug();
+    else
+        InstallOnNextHotSync();
+}
+
+void CInstallCommands::InstallOnNextHotSync() {
+    const QPointer<QWidget> focused = MainWindow()->focusWidget();
+    if (!BindPalmDesktop()) return;
+    const CInstallUserChoice choice = context_.palmDesktop.UserChoice();
+    CInstallUserDlg users(choice, MainWindow());
+    if (CModalSeams::RunDialog(users) != QDialog::Accepted) return;
+    const InstallTarget target = users.Target();
+    if (target.installFolder.empty()) return;
+    const InstallOutcome outcome = Write(
+        LoadStr(kIdsInstalling),
+        [&target](const std::vector<InstallListEntry>& entries, CProgressState& progress, CInstallObserver& observer) {
+            return QueueForNextHotSync(target, entries, progress, observer);
+        });
+    Report(outcome, {LoadStr(TemplateText::kInstallDoneText), true, [&] { choice.ResetInstallMaskIfUnset(target); }},
+           focused);
+}
+
+void CInstallCommands::DumpForDebug() {
+    const QPointer<QWidget> focused = MainWindow()->focusWidget();
+    const std::filesystem::path folder = FolderPath(context_.dumpFolder);
+    std::error_code ignored;
+    std::filesystem::create_directory(folder, ignored);
+    const CInstallRun run(InstallMode::kDump, folder, LocalTimeNow());
+    const InstallOutcome outcome = Write(LoadStr(kIdsInstalling), Through(run));
+    Report(outcome, {LoadStr(TemplateText::kInstallDoneText), true, {}}, focused);
+}
+
+void CInstallCommands::OnSaveToFolder() {
+    const QPointer<QWidget> focused = MainWindow()->focusWidget();
+    const QString folder =
+        CModalSeams::GetExistingDirectory(MainWindow(), LoadStr(TemplateText::kSaveToFolderCaption), saveFolder_);
+    if (folder.isEmpty()) return;
+    saveFolder_ = folder;
+    const CInstallRun run(InstallMode::kQueue, FolderPath(folder), LocalTimeNow());
+    const InstallOutcome outcome = Write(LoadStr(TemplateText::kSaving), Through(run));
+    Report(outcome, {LoadStr(TemplateText::kSavedToFolderText).arg(QDir::toNativeSeparators(folder)), false, {}},
+           focused);
+}
+
+bool CInstallCommands::BindPalmDesktop() {
+    CPalmDesktop& palmDesktop = context_.palmDesktop;
+    while (!palmDesktop.IsBound()) {
+        CPalmDesktopMissingDlg missing(MainWindow());
+        if (CModalSeams::RunDialog(missing) != CPalmDesktopMissingDlg::kChooseFolder) return false;
+        const QString folder = CModalSeams::GetExistingDirectory(
+            MainWindow(), LoadStr(TemplateText::kChoosePalmDesktopCaption), QDir::homePath());
+        if (folder.isEmpty()) return false;
+        WritePalmDesktopPath(folder);
+        palmDesktop.Bind(FindPalmDesktopPath());
+    }
+    return true;
+}
+
+InstallOutcome CInstallCommands::Write(const QString& title, const Writer& write) {
+    const CAudioListModel& model = view_.Model();
+    std::vector<InstallListEntry> entries;
+    for (int index = 0; index < model.rowCount(); ++index)
+        entries.push_back({model.Row(index), model.IsChecked(index)});
+    const CFlagSet writing(writing_);
+    CProgressSession session(MainWindow(), title);
+    CProgressWindowObserver observer(session.Dialog());
+    return write(entries, CProgressState::Global(), observer);
+}
+
+void CInstallCommands::Report(const InstallOutcome& outcome, const Completion& completion,
+                              const QPointer<QWidget>& focused) {
+    if (!outcome.succeeded.empty()) {
+        if (completion.removeWritten) view_.RemoveRows(outcome.succeeded);
+        CInstallDoneDlg done(completion.text, MainWindow());
+        CModalSeams::RunDialog(done);
+        if (completion.afterDialog) completion.afterDialog();
+    }
+    if (!outcome.failed.empty()) {
+        CInstallFailedDlg failed(outcome.failed, MainWindow());
+        CModalSeams::RunDialog(failed);
+    }
+    view_.ApplyFocusRuleFrom(focused);
+}
+
+}  // namespace tonaro

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "palm/InstallRun.h"
+
+class QWidget;
+
+namespace tonaro {
+
+class CPalmDesktop;
+class CProgressState;
+class CQuilletVw;
+
+// What the install commands take from the program's start-up.
+struct InstallContext {
+    int debugMode;              // exactly 1: Install writes the plain payloads into the dump folder
+    QString dumpFolder;         // created when first written to
+    CPalmDesktop& palmDesktop;  // bound again when the user chooses the Palm Desktop folder
+};
+
+// Install on next HotSync, its debug dump, and Save Databases to Folder, over the main view's
+// list: each writes the checked entries through the installation core behind the progress window,
+// then tells what was written and what failed. Install and the dump remove the written rows; saving
+// to a folder keeps them.
+class CInstallCommands {
+public:
+    CInstallCommands(CQuilletVw& view, InstallContext context);
+
+    // The dump when the setting DebugMode is exactly 1, else the install for the next HotSync.
+    void OnInstall();
+    void OnSaveToFolder();
+    // While entries are written; the list must not change meanwhile.
+    bool IsWriting() const { return writing_; }
+
+private:
+    using Writer = std::function<InstallOutcome(const std::vector<InstallListEntry>& entries, CProgressState& progress,
+                                                CInstallObserver& observer)>;
+    // What the completion dialog says and what follows it.
+    struct Completion {
+        QString text;
+        bool removeWritten;
+        std::function<void()> afterDialog;
+    };
+
+    void InstallOnNextHotSync();
+    void DumpForDebug();
+    // Offers to choose the Palm Desktop folder until the libraries are bound; false when the user
+    // gives up.
+    bool BindPalmDesktop();
+    InstallOutcome Write(const QString& title, const Writer& write);
+    void Report(const InstallOutcome& outcome, const Completion& completion, const QPointer<QWidget>& focused);
+    QWidget* MainWindow() const;
+
+    CQuilletVw& view_;
+    InstallContext context_;
+    QString saveFolder_;  // where the next folder choice starts
+    bool writing_ = false;
+};
+
+}  // namespace tonaro

@@ -1,0 +1,46 @@
+#include "app/install/InstallUserDlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/common/ResourceIds.h"
+#include "app/common/StringTable.h"
+
+namespace tonaro {
+
+CInstallUserDlg::CInstallUserDlg(const CInstallUserChoice& choice, QWidget* parent)
+    : CTonaroDialog(ids::kInstallUserDlg, parent), choice_(choice), users_(new QComboBox(this)) {
+    setWindowTitle(LoadStr(TemplateText::kInstallUserTitle));
+    auto* label = new QLabel(LoadStr(TemplateText::kUserNameLabel), this);
+    label->setBuddy(users_);
+    users_->setObjectName(QStringLiteral("userNameCombo"));
+    for (const InstallUser& user : choice_.Users())
+        users_->addItem(QString::fromLocal8Bit(user.name), QVariant::fromValue<quint32>(user.id));
+
+    auto* buttons = new QDialogButtonBox(this);
+    execute_ = buttons->addButton(LoadStr(TemplateText::kButtonExecute), QDialogButtonBox::AcceptRole);
+    execute_->setObjectName(QStringLiteral("executeButton"));
+    execute_->setDefault(true);
+    execute_->setEnabled(users_->count() > 0);
+    QPushButton* cancel = buttons->addButton(LoadStr(TemplateText::kButtonCancel), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CInstallUserDlg::OnExecute);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(users_);
+    layout->addStretch(1);
+    layout->addWidget(buttons);
+    setMinimumSize(Units().Size(163, 71));
+}
+
+void CInstallUserDlg::OnExecute() {
+    target_ = users_->count() > 0 ? choice_.TargetFor(users_->currentData().value<quint32>()) : InstallTarget{};
+    accept();
+}
+
+}  // namespace tonaro

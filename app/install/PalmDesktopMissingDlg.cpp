@@ -1,0 +1,46 @@
+#include "app/install/PalmDesktopMissingDlg.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/common/ResourceIds.h"
+#include "app/common/StringTable.h"
+#include "app/install/CentredText.h"
+
+namespace tonaro {
+
+CPalmDesktopMissingDlg::CPalmDesktopMissingDlg(QWidget* parent) : CTonaroDialog(ids::kPalmDesktopMissingDlg, parent) {
+    setWindowTitle(LoadStr(kIdsWarning));
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("stopIcon"));
+    const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(side, side));
+    QLabel* text = CentredText(LoadStr(TemplateText::kPalmDesktopMissingText), "missingText", this);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, this);
+    buttons->setCenterButtons(true);
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    if (kOffersFolder) {
+        QPushButton* choose =
+            buttons->addButton(LoadStr(TemplateText::kButtonChooseFolder), QDialogButtonBox::ActionRole);
+        choose->setObjectName(QStringLiteral("chooseFolderButton"));
+        connect(choose, &QPushButton::clicked, this, [this] { done(kChooseFolder); });
+    }
+
+    auto* row = new QHBoxLayout;
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(text, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+    setMinimumWidth(Units().X(276));
+}
+
+}  // namespace tonaro

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "app/common/TonaroDialog.h"
+
+namespace tonaro {
+
+// "Warning" with the stop icon: the Palm Desktop software is required. Where a folder stands in
+// for it, the dialog also offers to choose that folder.
+class CPalmDesktopMissingDlg final : public CTonaroDialog {
+    Q_OBJECT
+
+public:
+    // The result when the user chose to pick the Palm Desktop folder.
+    static constexpr int kChooseFolder = 2;
+    // Whether the Palm Desktop libraries are served from a folder the user may choose.
+    static constexpr bool kOffersFolder =
+#ifdef Q_OS_WIN
+        false;
+#else
+        true;
+#endif
+
+    explicit CPalmDesktopMissingDlg(QWidget* parent);
+};
+
+}  // namespace tonaro

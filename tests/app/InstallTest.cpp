@@ -1,0 +1,580 @@
+// Install on next HotSync, its debug dump and Save Databases to Folder, driven through the real
+// window with a Palm Desktop folder (and J-Pilot's home) made by each test.
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <cstring>
+#include <filesystem>
+#include <map>
+
+#include "AppFixture.h"
+#include "app/common/ResourceIds.h"
+#include "app/common/TonaroDialog.h"
+#include "app/main/AppSettings.h"
+#include "palm/DatabaseReader.h"
+#include "palm/PalmDesktop.h"
+#include "palm/PalmDesktopStandIn.h"
+#include "preview/PreviewPlayer.h"
+
+namespace tonaro::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace ids;
+
+const QString kHotSyncText = "The file(s) will be installed to the Palm OS device during the next HotSync operation.";
+
+std::vector<uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// What one dialog of the install commands showed before the test answered it.
+struct DialogSeen {
+    int id = 0;
+    QString text;       // the completion sentence, or the failed names
+    QStringList users;  // the user dialog's choices
+    bool executeEnabled = false;
+};
+
+// The stand-in of a Palm Desktop folder with some of its functions replaced; every call of the
+// install-mask functions is logged.
+class CAlteredModule final : public CLibraryModule {
+public:
+    CAlteredModule(std::unique_ptr<CLibraryModule> inner, const std::map<std::string, PalmExport, std::less<>>& exports)
+        : inner_(std::move(inner)), exports_(exports) {}
+    PalmExport Find(std::string_view name) const override {
+        const auto found = exports_.find(name);
+        return found != exports_.end() ? found->second : inner_->Find(name);
+    }
+
+private:
+    std::unique_ptr<CLibraryModule> inner_;
+    const std::map<std::string, PalmExport, std::less<>>& exports_;
+};
+
+class CAlteredLoader final : public CLibraryLoader {
+public:
+    explicit CAlteredLoader(std::map<std::string, PalmExport, std::less<>> exports) : exports_(std::move(exports)) {}
+    std::unique_ptr<CLibraryModule> Open(const std::string& folder, const char* fileName) const override {
+        auto inner = CStandInLoader(std::nullopt).Open(folder, fileName);
+        return inner ? std::make_unique<CAlteredModule>(std::move(inner), exports_) : nullptr;
+    }
+
+private:
+    std::map<std::string, PalmExport, std::less<>> exports_;
+};
+
+class InstallTest : public AppFixture {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        root_ = fs::path(files_.path().toStdString());
+        // No J-Pilot unless a test makes its home here.
+        savedJPilotHome_ = qgetenv("JPILOT_HOME");
+        hadJPilotHome_ = qEnvironmentVariableIsSet("JPILOT_HOME");
+        qputenv("JPILOT_HOME", QByteArray::fromStdString((root_ / "jpilot-home").string()));
+        savedCurrent_ = QDir::currentPath();
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        QDir::setCurrent(savedCurrent_);
+        if (hadJPilotHome_)
+            qputenv("JPILOT_HOME", savedJPilotHome_);
+        else
+            qunsetenv("JPILOT_HOME");
+    }
+
+    // A Palm Desktop folder with a sub-folder for each user, named by the "Path" value.
+    fs::path PalmFolder(const QStringList& users, const QString& name = "palm") {
+        const fs::path palm = root_ / name.toStdString();
+        for (const QString& user : users) fs::create_directories(palm / user.toStdString());
+        WritePalmDesktopPath(QString::fromStdString(palm.string()));
+        return palm;
+    }
+    static void SetDebugMode(int value) {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, kSettingsOrganization, kSettingsApplication)
+            .setValue("Settings/DebugMode", value);
+    }
+
+    // Answers the next `count` dialogs after noting what they show: the user dialog with Execute
+    // for `user_` (or the first user), the others with OK.
+    void AnswerDialogs(int count) {
+        for (int i = 0; i < count; ++i) AnswerNext(nullptr);
+    }
+    // Answers the next dialog with the button `button`, or as AnswerDialogs does when null.
+    void AnswerNext(const char* button) {
+        CModalSeams::QueueDialogAnswer([this, button](QDialog& dialog) {
+            DialogSeen seen;
+            seen.id = static_cast<CTonaroDialog&>(dialog).DialogId();
+            if (auto* text = dialog.findChild<QLabel*>("doneText")) seen.text = text->text();
+            if (auto* names = dialog.findChild<QPlainTextEdit*>("failedList")) seen.text = names->toPlainText();
+            const char* answer = button ? button : "okButton";
+            if (auto* combo = dialog.findChild<QComboBox*>("userNameCombo")) {
+                for (int i = 0; i < combo->count(); ++i) seen.users << combo->itemText(i);
+                if (!user_.isEmpty()) combo->setCurrentText(user_);
+                seen.executeEnabled = dialog.findChild<QPushButton*>("executeButton")->isEnabled();
+                if (!button) answer = "executeButton";
+            }
+            seen_.push_back(seen);
+            dialog.findChild<QPushButton*>(answer)->click();
+            return dialog.result();
+        });
+    }
+    std::vector<int> SeenIds() const {
+        std::vector<int> ids;
+        for (const DialogSeen& seen : seen_) ids.push_back(seen.id);
+        return ids;
+    }
+    const DialogSeen& Seen(int id) const {
+        static const DialogSeen none;
+        for (const DialogSeen& seen : seen_)
+            if (seen.id == id) return seen;
+        return none;
+    }
+
+    // Installs with answers for the user dialog and both result dialogs.
+    void Install() {
+        AnswerDialogs(3);
+        Frame().Action(kCmdInstall)->trigger();
+    }
+
+    // The converted size of every row, by name, to check the files against once the rows are gone.
+    std::map<std::string, uint32_t> Sizes() const {
+        std::map<std::string, uint32_t> sizes;
+        for (int i = 0; i < Model().rowCount(); ++i) sizes[Model().Row(i)->GetName()] = Model().Row(i)->ConvertedSize();
+        return sizes;
+    }
+
+    // Reads a written database back: readable by the core and as long as its entry's converted size,
+    // found in `sizes` by the entry name that its record holds.
+    static SoundDatabaseInfo ReadBack(const fs::path& path, const std::map<std::string, uint32_t>& sizes) {
+        const std::vector<uint8_t> bytes = ReadBytes(path);
+        SoundDatabaseInfo info;
+        std::string reason;
+        EXPECT_TRUE(ReadSoundDatabase(bytes, info, reason)) << path << ": " << reason;
+        const auto size = sizes.find(info.recordName);
+        EXPECT_TRUE(size != sizes.end() && bytes.size() == size->second) << path << ": " << info.recordName;
+        return info;
+    }
+    static std::string Counter(const SoundDatabaseInfo& info) {
+        EXPECT_TRUE(info.name.starts_with("AlarmSound")) << info.name;
+        return info.name.size() < 5 ? info.name : info.name.substr(info.name.size() - 5);
+    }
+    // Every file below `folder`, by its path relative to it, sorted.
+    static std::vector<std::string> FilesBelow(const fs::path& folder) {
+        std::vector<std::string> files;
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            if (!entry.is_directory()) files.push_back(fs::relative(entry.path(), folder).string());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+
+    fs::path root_;
+    QString user_;
+    std::vector<DialogSeen> seen_;
+    QByteArray savedJPilotHome_;
+    bool hadJPilotHome_ = false;
+    QString savedCurrent_;
+};
+
+TEST_F(InstallTest, NamesSharedInAnyCaseTakeSuffixesAndEachWrittenDatabaseTakesTheNextCounter) {
+    const fs::path palm = PalmFolder({"Smith"});
+    const QStringList files = {Song("a/Alarm.mid"), Song("b/alarm.mid"), File("Bell.wav", SquareWave(11025, 1, 800))};
+    const struct {
+        bool alarmChecked;
+        std::map<std::string, std::string> counters;  // file -> database counter
+        std::vector<std::string> left;
+    } kCases[] = {
+        {true, {{"Alarm-001.PDB", "00001"}, {"alarm-002.PDB", "00002"}, {"Bell.PDB", "00003"}}, {}},
+        // An unchecked entry does not count: the checked "alarm" keeps its plain name.
+        {false, {{"alarm.PDB", "00001"}, {"Bell.PDB", "00002"}}, {"Alarm"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.alarmChecked);
+        fs::remove_all(palm / "Smith" / "Install");
+        Start(files);
+        Model().SetChecked(0, c.alarmChecked);
+        const std::map<std::string, uint32_t> sizes = Sizes();
+        Install();
+        EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
+        EXPECT_EQ(Seen(kInstallUserDlg).users, QStringList{"Smith"});
+        EXPECT_EQ(Seen(kInstallDoneDlg).text, kHotSyncText);
+        std::map<std::string, std::string> counters;
+        for (const std::string& file : FilesBelow(palm / "Smith" / "Install"))
+            counters[file] = Counter(ReadBack(palm / "Smith" / "Install" / file, sizes));
+        EXPECT_EQ(counters, c.counters);
+        EXPECT_EQ(Names(), c.left);
+        seen_.clear();
+        app_.reset();
+    }
+}
+
+TEST_F(InstallTest, AFailedEntryStaysListedAndTheNextDatabaseTakesItsCounter) {
+    const fs::path install = PalmFolder({"Smith"}) / "Smith" / "Install";
+    // A folder where B's database should go: B's file cannot be created.
+    fs::create_directories(install / "B.PDB");
+    Start({Song("A.mid", 16), Song("B.mid"), Song("C.mid")});
+    Frame().activateWindow();
+    ASSERT_TRUE(WaitUntil([&] { return Frame().isActiveWindow(); }));
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    // A written row that is playing stops first.
+    Select(0);
+    Frame().Action(kCmdPlay)->trigger();
+    ASSERT_TRUE(View().Player().IsPlaying());
+    Child<QPushButton>("installButton")->setFocus();
+    Install();
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg, kInstallFailedDlg}));
+    EXPECT_EQ(Seen(kInstallFailedDlg).text, "B\n");
+    EXPECT_EQ(Counter(ReadBack(install / "A.PDB", sizes)), "00001");
+    EXPECT_EQ(Counter(ReadBack(install / "C.PDB", sizes)), "00002");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
+    EXPECT_FALSE(View().Player().IsPlaying());
+    EXPECT_EQ(View().PlayingRow(), nullptr);
+    EXPECT_TRUE(Frame().isEnabled());
+    // B is still checked: the focus stays on Install.
+    EXPECT_TRUE(Child<QPushButton>("installButton")->hasFocus());
+
+    // Once B's way is clear it goes too; with the list empty the focus moves to Add.
+    fs::remove(install / "B.PDB");
+    Install();
+    EXPECT_EQ(Counter(ReadBack(install / "B.PDB", sizes)), "00001");
+    EXPECT_EQ(Model().rowCount(), 0);
+    EXPECT_TRUE(Child<QPushButton>("addButton")->hasFocus());
+    EXPECT_TRUE(Child<QPushButton>("addButton")->isDefault());
+}
+
+TEST_F(InstallTest, OfAThousandAndOneEntriesOfOneNameTheLastTwoFailByTheirPlainNames) {
+    const fs::path install = PalmFolder({"Smith"}) / "Smith" / "Install";
+    QStringList songs;
+    for (int i = 0; i < 1001; ++i) songs << Song(QString::number(i) + ".mid");
+    Start(songs);
+    ASSERT_EQ(Model().rowCount(), 1001);
+    // Entry names may differ in letter case only; these 1001 all count as one name.
+    std::vector<std::string> names;
+    for (int i = 0; i < 1001; ++i) {
+        std::string name = "abcdefghij";
+        for (int bit = 0; bit < 10; ++bit)
+            if (i >> bit & 1) name[size_t(bit)] = char(std::toupper(name[size_t(bit)]));
+        Model().SetName(i, name);
+        names.push_back(name);
+    }
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    Install();
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg, kInstallFailedDlg}));
+    EXPECT_EQ(Seen(kInstallFailedDlg).text, QString::fromStdString(names[999] + "\n" + names[1000] + "\n"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{names[999], names[1000]}));
+    const std::vector<std::string> files = FilesBelow(install);
+    ASSERT_EQ(files.size(), 999u);
+    for (int i = 0; i < 999; ++i) {
+        const std::string file = names[size_t(i)] + QString::asprintf("-%03d.PDB", i + 1).toStdString();
+        ASSERT_TRUE(fs::exists(install / file)) << file;
+        EXPECT_EQ(ReadBack(install / file, sizes).recordName, names[size_t(i)]);
+    }
+}
+
+TEST_F(InstallTest, AnInstallFolderThatTakesNoFilesFailsEveryEntryAndKeepsThemAll) {
+    const fs::path palm = PalmFolder({"Smith"});
+    // A regular file where the install folder should be: it takes no files, even for root.
+    std::ofstream(palm / "Smith" / "Install") << "not a folder";
+    QStringList files;
+    QString names;
+    for (int i = 1; i <= 20; ++i) {
+        const QString name = QString::asprintf("Song%02d", i);
+        files << Song(name + ".mid");
+        if (i <= 12) names += name + "\n";
+    }
+    Start(files);
+    Install();
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallFailedDlg}));
+    EXPECT_EQ(Seen(kInstallFailedDlg).text, names + "...");
+    EXPECT_EQ(Model().rowCount(), 20);
+    EXPECT_EQ(FilesBelow(palm), (std::vector<std::string>{"Smith/Install"}));
+    EXPECT_TRUE(Frame().isEnabled());
+}
+
+TEST_F(InstallTest, RenamedEntriesAreWrittenInsideTheInstallFolderAndNowhereElse) {
+    const fs::path install = PalmFolder({"Smith"}) / "Smith" / "Install";
+    Start({Song("One.mid"), Song("Two.mid"), Song("Three.mid")});
+    const std::vector<std::string> typed = {"../Escape", "a/b", ".."};
+    for (int i = 0; i < 3; ++i) Model().SetName(i, typed[size_t(i)]);
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    const std::vector<std::string> before = FilesBelow(root_);
+    Install();
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
+    EXPECT_EQ(Model().rowCount(), 0);
+    const std::vector<std::string> after = FilesBelow(root_);
+    std::vector<std::string> added;
+    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(added));
+    const fs::path relativeInstall = fs::relative(install, root_);
+    std::vector<std::string> recordNames;
+    for (const std::string& file : added) {
+        EXPECT_EQ(fs::path(file).parent_path(), relativeInstall) << file;
+        recordNames.push_back(ReadBack(root_ / file, sizes).recordName);
+    }
+    std::sort(recordNames.begin(), recordNames.end());
+    EXPECT_EQ(recordNames, (std::vector<std::string>{"..", "../Escape", "a/b"}));
+}
+
+TEST_F(InstallTest, DebugModeOneDumpsThePayloadsWithoutPalmDesktopAndTellsItDone) {
+    SetDebugMode(1);
+    ASSERT_TRUE(QDir().mkpath(files_.filePath("run")));
+    QDir::setCurrent(files_.filePath("run"));
+    Start({Song("Tune.mid"), File("tune.wav", SquareWave(11025, 1, 800))});
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    AnswerDialogs(2);
+    Frame().Action(kCmdInstall)->trigger();
+    EXPECT_EQ(SeenIds(), std::vector<int>{kInstallDoneDlg});
+    EXPECT_EQ(Seen(kInstallDoneDlg).text, kHotSyncText);
+    EXPECT_EQ(Model().rowCount(), 0);
+    const fs::path dump = root_ / "run" / "DebugFileDump";
+    EXPECT_EQ(FilesBelow(dump), (std::vector<std::string>{"Tune-001.MID", "tune-002.WAV"}));
+    // Each file is the entry's payload: the database without its 86-byte header and record entry
+    // and the 38-byte record header.
+    const struct {
+        const char* file;
+        const char* name;
+        const char* magic;
+    } kDumps[] = {{"Tune-001.MID", "Tune", "MThd"}, {"tune-002.WAV", "tune", "RIFF"}};
+    for (const auto& d : kDumps) {
+        const std::vector<uint8_t> bytes = ReadBytes(dump / d.file);
+        EXPECT_EQ(bytes.size(), sizes.at(d.name) - 86 - 38) << d.file;
+        ASSERT_GE(bytes.size(), 4u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), d.magic) << d.file;
+    }
+}
+
+TEST_F(InstallTest, CancelKeepsTheEntriesNotYetReachedWhileWrittenOnesLeave) {
+    const fs::path install = PalmFolder({"Smith"}) / "Smith" / "Install";
+    Start({Song("s1.mid"), Song("s2.mid"), Song("s3.mid"), Song("s4.mid")});
+    QStringList shown;
+    bool disabledDuringRun = true;
+    ProgressWindowWatch watch([&](CProgressDlg& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), "Installing...");
+        QObject::connect(&dialog, &CProgressDlg::currentTextChanged, [&](const QString& text) {
+            shown << text;
+            disabledDuringRun = disabledDuringRun && !Frame().isEnabled();
+            if (text == "s2.PDB") dialog.findChild<QPushButton*>("cancelButton")->click();
+        });
+    });
+    Install();
+    EXPECT_EQ(shown, (QStringList{"s1.PDB", "s2.PDB"}));
+    EXPECT_TRUE(disabledDuringRun);
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
+    EXPECT_EQ(FilesBelow(install), (std::vector<std::string>{"s1.PDB", "s2.PDB"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"s3", "s4"}));
+    EXPECT_TRUE(Frame().isEnabled());
+}
+
+TEST_F(InstallTest, FilesHandedOverAndCloseRequestsDuringARunWaitForItsEnd) {
+    PalmFolder({"Smith"});
+    Start({Song("s1.mid"), Song("s2.mid")});
+    const QString late = Song("late.mid");
+    bool closed = true;
+    int rowsDuringRun = 0;
+    ProgressWindowWatch watch([&](CProgressDlg& dialog) {
+        QObject::connect(&dialog, &CProgressDlg::currentTextChanged, [&](const QString& text) {
+            if (text != "s1.PDB") return;
+            Frame().AddFiles({late});
+            rowsDuringRun = Model().rowCount();
+            closed = Frame().close();
+        });
+    });
+    Install();
+    EXPECT_EQ(rowsDuringRun, 2);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
+    EXPECT_TRUE(Frame().isVisible());
+    ASSERT_TRUE(WaitUntil([&] { return Model().rowCount() == 1; }));
+    EXPECT_EQ(Names(), std::vector<std::string>{"late"});
+}
+
+TEST_F(InstallTest, WithNothingCheckedTheCommandsAreOffAndARunWritesAndTellsNothing) {
+    const fs::path palm = PalmFolder({"Smith"});
+    Start({Song("A.mid"), Song("B.mid")});
+    Model().SetChecked(0, false);
+    Model().SetChecked(1, false);
+    EXPECT_FALSE(Frame().Action(kCmdInstall)->isEnabled());
+    EXPECT_FALSE(Frame().Action(kCmdSaveToFolder)->isEnabled());
+    AnswerDialogs(3);
+    View().OnInstall();
+    EXPECT_EQ(SeenIds(), std::vector<int>{kInstallUserDlg});
+    EXPECT_EQ(FilesBelow(palm), std::vector<std::string>{});
+    EXPECT_EQ(Model().rowCount(), 2);
+}
+
+TEST_F(InstallTest, WithoutPalmDesktopTheWarningStopsOrLetsTheUserChooseTheFolder) {
+    // Only DebugMode 1 dumps.
+    SetDebugMode(2);
+    Start({Song("A.mid")});
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    AnswerNext("okButton");
+    Frame().Action(kCmdInstall)->trigger();
+    EXPECT_EQ(SeenIds(), std::vector<int>{kPalmDesktopMissingDlg});
+    EXPECT_EQ(Model().rowCount(), 1);
+    EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+
+    // Choosing the folder sets "Path", binds the libraries and goes on with the command.
+    const fs::path palm = root_ / "chosen";
+    fs::create_directories(palm / "Smith");
+    seen_.clear();
+    AnswerNext("chooseFolderButton");
+    CModalSeams::QueueDirectory(QString::fromStdString(palm.string()));
+    AnswerDialogs(2);
+    Frame().Action(kCmdInstall)->trigger();
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kPalmDesktopMissingDlg, kInstallUserDlg, kInstallDoneDlg}));
+    EXPECT_EQ(FindPalmDesktopPath(), palm.string());
+    EXPECT_EQ(FilesBelow(palm), std::vector<std::string>{"Smith/Install/A.PDB"});
+    ReadBack(palm / "Smith" / "Install" / "A.PDB", sizes);
+    EXPECT_EQ(Model().rowCount(), 0);
+}
+
+TEST_F(InstallTest, JPilotComesAfterThePalmDesktopUsersAndItsInstallListGainsTheWrittenPaths) {
+    const fs::path home = root_ / "jpilot-home" / ".jpilot";
+    fs::create_directories(home);
+    std::ofstream(home / "jpilot.install") << "/old/Earlier.PDB\n/old/Other.PRC\n";
+    PalmFolder({"Smith"});
+    Start({Song("Alarm.mid"), File("Bell.wav", SquareWave(11025, 1, 800))});
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    user_ = "J-Pilot";
+    Install();
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
+    EXPECT_EQ(Seen(kInstallUserDlg).users, (QStringList{"Smith", "J-Pilot"}));
+    const fs::path folder = home / "Tonaro2";
+    EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Alarm.PDB", "Bell.PDB"}));
+    ReadBack(folder / "Alarm.PDB", sizes);
+    ReadBack(folder / "Bell.PDB", sizes);
+    const std::vector<uint8_t> list = ReadBytes(home / "jpilot.install");
+    EXPECT_EQ(std::string(list.begin(), list.end()), "/old/Earlier.PDB\n/old/Other.PRC\n" +
+                                                         (folder / "Alarm.PDB").string() + "\n" +
+                                                         (folder / "Bell.PDB").string() + "\n");
+    EXPECT_EQ(Model().rowCount(), 0);
+}
+
+TEST_F(InstallTest, SavingToAFolderWritesTheSameDatabasesAndKeepsTheRows) {
+    Start({Song("Alarm.mid"), File("Bell.wav", SquareWave(11025, 1, 800)), Song("Off.mid")});
+    Model().SetChecked(2, false);
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    const fs::path folder = root_ / "card";
+    fs::create_directories(folder);
+    QStringList titles;
+    ProgressWindowWatch watch([&](CProgressDlg& dialog) { titles << dialog.windowTitle(); });
+    CModalSeams::QueueDirectory(QString::fromStdString(folder.string()));
+    AnswerDialogs(2);
+    Frame().Action(kCmdSaveToFolder)->trigger();
+    EXPECT_EQ(titles, QStringList{"Saving..."});
+    EXPECT_EQ(SeenIds(), std::vector<int>{kInstallDoneDlg});
+    EXPECT_EQ(Seen(kInstallDoneDlg).text,
+              QString("The file(s) were saved in the folder:\n%1").arg(QString::fromStdString(folder.string())));
+    EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Alarm.PDB", "Bell.PDB"}));
+    EXPECT_EQ(Counter(ReadBack(folder / "Alarm.PDB", sizes)), "00001");
+    EXPECT_EQ(Counter(ReadBack(folder / "Bell.PDB", sizes)), "00002");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Alarm", "Bell", "Off"}));
+    // The command sits in the File menu.
+    QStringList fileMenu;
+    for (QAction* action : Frame().menuBar()->actions().front()->menu()->actions()) fileMenu << action->text();
+    EXPECT_TRUE(fileMenu.contains("&Save Databases to Folder..."));
+}
+
+// The Palm Desktop libraries of other makers: the install folder is their root directory followed
+// directly by the user directory; the install mask is reset after the completion dialog only when
+// it is not set; without a conduit for "*.pdb" or without users the command ends silently.
+TEST_F(InstallTest, TheLibrariesJoinTheFolderAsTheyAnswerAndTheMaskIsResetAfterTheCompletionDialog) {
+    std::vector<std::string> log;
+    const fs::path palm = root_ / "palm";
+    const struct {
+        const char* name;
+        std::string root;  // as UmGetRootDirectory answers
+        const char* extensions;
+        int32_t maskSet;
+        bool users;
+        const char* installFolder;  // empty: nothing is written
+        std::vector<std::string> log;
+    } kCases[] = {
+        {"trailing separator",
+         palm.string() + "/",
+         "*.prc;*.pdb",
+         0,
+         true,
+         "palm/Smith/Install",
+         {"dialog 105", "PltIsInstallMaskSet Smith 7", "PltResetInstallMask Smith 7"}},
+        {"no separator",
+         palm.string(),
+         "*.prc;*.pdb",
+         1,
+         true,
+         "palmSmith/Install",
+         {"dialog 105", "PltIsInstallMaskSet Smith 7"}},
+        {"no conduit for databases", palm.string() + "/", "*.prc;*.pqa", 0, true, "", {}},
+        {"no users", palm.string() + "/", "*.prc;*.pdb", 0, false, "", {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(palm);
+        fs::remove_all(root_ / "palmSmith");
+        fs::create_directories(c.users ? palm / "Smith" : palm);
+        fs::create_directories(root_ / "palmSmith");
+        log.clear();
+        seen_.clear();
+        const std::string root = c.root;
+        const std::string extensions = c.extensions;
+        const int32_t maskSet = c.maskSet;
+        const auto logged = [&log, maskSet](const char* function) {
+            return std::function<PalmInstallMaskFn>([&log, function, maskSet](const char* user, uint32_t mask) {
+                log.push_back(std::string(function) + " " + user + " " + std::to_string(mask));
+                return maskSet;
+            });
+        };
+        std::map<std::string, PalmExport, std::less<>> exports = {
+            {"UmGetRootDirectory", std::function<PalmRootFn>([root](char* text, int32_t* size) {
+                 std::strncpy(text, root.c_str(), size_t(*size));
+                 return 0;
+             })},
+            {"PltGetInstallConduitInfo",
+             std::function<PalmConduitInfoFn>([extensions](int32_t, uint8_t* record, int32_t*) {
+                 const uint32_t mask = 7;
+                 std::strcpy(reinterpret_cast<char*>(record + kConduitFolderOffset), "Install");
+                 std::strcpy(reinterpret_cast<char*>(record + kConduitExtensionOffset), extensions.c_str());
+                 std::memcpy(record + kConduitMaskOffset, &mask, sizeof mask);
+                 return 0;
+             })},
+            {"PltIsInstallMaskSet", logged("PltIsInstallMaskSet")},
+            {"PltResetInstallMask", logged("PltResetInstallMask")},
+        };
+        AppEnvironment environment;
+        environment.makePalmDesktop = [&exports] {
+            return std::make_unique<CPalmDesktop>(std::make_unique<CAlteredLoader>(exports), std::nullopt);
+        };
+        WritePalmDesktopPath(QString::fromStdString(palm.string()));
+        Start({Song("A.mid")}, environment);
+        const std::map<std::string, uint32_t> sizes = Sizes();
+        CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
+            auto* execute = dialog.findChild<QPushButton*>("executeButton");
+            EXPECT_EQ(execute->isEnabled(), c.users);
+            execute->click();
+            return dialog.result();
+        });
+        CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
+            log.push_back("dialog " + std::to_string(static_cast<CTonaroDialog&>(dialog).DialogId()));
+            return int(QDialog::Accepted);
+        });
+        Frame().Action(kCmdInstall)->trigger();
+        EXPECT_EQ(log, c.log);
+        if (*c.installFolder) {
+            EXPECT_EQ(FilesBelow(root_ / c.installFolder), std::vector<std::string>{"A.PDB"});
+            ReadBack(root_ / c.installFolder / "A.PDB", sizes);
+            EXPECT_EQ(Model().rowCount(), 0);
+        } else {
+            EXPECT_EQ(FilesBelow(palm), std::vector<std::string>{});
+            EXPECT_EQ(Model().rowCount(), 1);
+        }
+        EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+        app_.reset();
+        CModalSeams::Reset();
+    }
+}
+
+}  // namespace
+}  // namespace tonaro::test
