@@ -12,6 +12,8 @@
 
 #include "app/add/AddFileDialog.h"
 #include "app/add/AddWarningDlg.h"
+#include "app/adjust/SampleRateDlg.h"
+#include "app/adjust/VolumeDlg.h"
 #include "app/common/DialogUnits.h"
 #include "app/common/DisabledWindow.h"
 #include "app/common/ModalSeams.h"
@@ -349,9 +351,26 @@ void CQuilletVw::OnPlayToggle() {
     ApplyFocusRule();
 }
 
-void CQuilletVw::OnAdjustRate() {}
+void CQuilletVw::OnAdjustRate() {
+    CAudioRow* row = CurrentRow();
+    if (!IsCommandEnabled(ids::kCmdAdjustRate) || !row->Item()) return;
+    const int index = CurrentIndex();
+    CSampleRateDlg dialog(*row, *player_, this);
+    EndAdjustment(index, CModalSeams::RunDialog(dialog));
+}
 
-void CQuilletVw::OnAdjustVolume() {}
+void CQuilletVw::OnAdjustVolume() {
+    CAudioRow* row = CurrentRow();
+    if (!IsCommandEnabled(ids::kCmdAdjustVolume) || !row->Item()) return;
+    const int index = CurrentIndex();
+    CVolumeDlg dialog(*row, *player_, this);
+    EndAdjustment(index, CModalSeams::RunDialog(dialog));
+}
+
+void CQuilletVw::EndAdjustment(int index, int result) {
+    if (result == QDialog::Accepted) RefreshRow(index);
+    ApplyFocusRule();
+}
 
 void CQuilletVw::OnInstall() {}
 

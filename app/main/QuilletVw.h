@@ -107,6 +107,8 @@ private:
     void UpdateCommandStates();
     void SetDefaultButton(QPushButton* button);
     void PlayRow(int index);
+    // After an adjustment dialog: the row's cells and the total follow an OK.
+    void EndAdjustment(int index, int result);
     void OnNameEdited(int row, const QString& text);
     void OnPlayerEvent(const CPlayEvent& event);
     void UpdateCheckedTotal();
