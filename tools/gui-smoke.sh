@@ -67,3 +67,21 @@ sleep 1
 kill -0 "$pid" 2>/dev/null || fail "the program ended after the warning"
 finish
 echo "gui-smoke: the window, its warning and Return work"
+
+# Two WAVE entries: End and Home select the first row of the list, then the Menu key, arrows and
+# Return open each adjustment dialog from its context menu (Rename, Adjust Sampling Rate...,
+# Adjust Volume..., ...); Escape closes it.
+sox -n -r 22050 -b 16 -c 1 "$work/Tone.wav" synth 0.5 sine 440
+sox -n -r 11025 -b 16 -c 1 "$work/Bell.wav" synth 0.5 sine 880
+start "$work/Tone.wav" "$work/Bell.wav"
+main=$(window "Tonaro 2") || fail "the main window did not appear"
+for entry in "2 Tone - Adjust Sampling Rate" "3 Tone - Volume Conversion Control"; do
+    downs=${entry%% *}
+    title=${entry#* }
+    keys "$main" End Home Menu $(for _ in $(seq "$downs"); do echo Down; done) Return
+    dialog=$(window "$title") || fail "Menu, $downs x Down and Return did not open \"$title\""
+    keys "$dialog" Escape
+    gone "$title" || fail "Escape did not close \"$title\""
+done
+finish
+echo "gui-smoke: the context menu of a WAVE row opens both adjustment dialogs and Escape closes them"
