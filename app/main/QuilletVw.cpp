@@ -351,25 +351,22 @@ void CQuilletVw::OnPlayToggle() {
     ApplyFocusRule();
 }
 
-void CQuilletVw::OnAdjustRate() {
+template <typename Dialog>
+void CQuilletVw::RunAdjustDialog(int command) {
     CAudioRow* row = CurrentRow();
-    if (!IsCommandEnabled(ids::kCmdAdjustRate) || !row->Item()) return;
+    if (!IsCommandEnabled(command) || !row->Item()) return;
     const int index = CurrentIndex();
-    CSampleRateDlg dialog(*row, *player_, this);
-    EndAdjustment(index, CModalSeams::RunDialog(dialog));
+    Dialog dialog(*row, *player_, this);
+    if (CModalSeams::RunDialog(dialog) == QDialog::Accepted) RefreshRow(index);
+    ApplyFocusRule();
+}
+
+void CQuilletVw::OnAdjustRate() {
+    RunAdjustDialog<CSampleRateDlg>(ids::kCmdAdjustRate);
 }
 
 void CQuilletVw::OnAdjustVolume() {
-    CAudioRow* row = CurrentRow();
-    if (!IsCommandEnabled(ids::kCmdAdjustVolume) || !row->Item()) return;
-    const int index = CurrentIndex();
-    CVolumeDlg dialog(*row, *player_, this);
-    EndAdjustment(index, CModalSeams::RunDialog(dialog));
-}
-
-void CQuilletVw::EndAdjustment(int index, int result) {
-    if (result == QDialog::Accepted) RefreshRow(index);
-    ApplyFocusRule();
+    RunAdjustDialog<CVolumeDlg>(ids::kCmdAdjustVolume);
 }
 
 void CQuilletVw::OnInstall() {}

@@ -107,8 +107,9 @@ private:
     void UpdateCommandStates();
     void SetDefaultButton(QPushButton* button);
     void PlayRow(int index);
-    // After an adjustment dialog: the row's cells and the total follow an OK.
-    void EndAdjustment(int index, int result);
+    // Runs an adjustment dialog for the current row; after OK its cells and the total follow.
+    template <typename Dialog>
+    void RunAdjustDialog(int command);
     void OnNameEdited(int row, const QString& text);
     void OnPlayerEvent(const CPlayEvent& event);
     void UpdateCheckedTotal();
