@@ -12,6 +12,8 @@
 
 #include "app/add/AddFileDialog.h"
 #include "app/add/AddWarningDlg.h"
+#include "app/adjust/SampleRateDlg.h"
+#include "app/adjust/VolumeDlg.h"
 #include "app/common/DialogUnits.h"
 #include "app/common/DisabledWindow.h"
 #include "app/common/ModalSeams.h"
@@ -351,9 +353,23 @@ void CQuilletVw::OnPlayToggle() {
     ApplyFocusRule();
 }
 
-void CQuilletVw::OnAdjustRate() {}
+template <typename Dialog>
+void CQuilletVw::RunAdjustDialog(int command) {
+    CAudioRow* row = CurrentRow();
+    if (!IsCommandEnabled(command) || !row->Item()) return;
+    const int index = CurrentIndex();
+    Dialog dialog(*row, *player_, this);
+    if (CModalSeams::RunDialog(dialog) == QDialog::Accepted) RefreshRow(index);
+    ApplyFocusRule();
+}
 
-void CQuilletVw::OnAdjustVolume() {}
+void CQuilletVw::OnAdjustRate() {
+    RunAdjustDialog<CSampleRateDlg>(ids::kCmdAdjustRate);
+}
+
+void CQuilletVw::OnAdjustVolume() {
+    RunAdjustDialog<CVolumeDlg>(ids::kCmdAdjustVolume);
+}
 
 void CQuilletVw::OnInstall() {
     installCommands_.OnInstall();

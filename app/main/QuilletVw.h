@@ -113,6 +113,9 @@ private:
     void UpdateCommandStates();
     void SetDefaultButton(QPushButton* button);
     void PlayRow(int index);
+    // Runs an adjustment dialog for the current row; after OK its cells and the total follow.
+    template <typename Dialog>
+    void RunAdjustDialog(int command);
     void OnNameEdited(int row, const QString& text);
     void OnPlayerEvent(const CPlayEvent& event);
     void UpdateCheckedTotal();

@@ -1,12 +1,18 @@
 // Starts the program's window with the files of its command line and saves pictures of it, and
 // of its other windows, into the folder given first. Every modal window is answered, so it runs
 // unattended.
+#include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
+#include <QSlider>
 #include <QTimer>
 #include <cstdio>
+#include <functional>
 
 #include "app/common/ModalSeams.h"
+#include "app/common/ResourceIds.h"
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/MainFrame.h"
@@ -24,6 +30,27 @@ bool Save(QWidget& window, const QDir& folder, const QString& name) {
     const QString path = folder.filePath(name);
     const bool saved = window.grab().save(path);
     std::printf("%s %s\n", saved ? "saved" : "could not save", qPrintable(path));
+    return saved;
+}
+
+// Lets `ms` milliseconds of events and timers pass.
+void Wait(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Opens the dialog of `command` for `row`, lets `work` set it up and saves its picture.
+bool SaveDialog(tonaro::CMainFrame& frame, int row, int command, const std::function<void(QDialog&)>& work,
+                const QDir& folder, const QString& name) {
+    frame.View().List().selectRow(row);
+    bool saved = false;
+    tonaro::CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
+        work(dialog);
+        saved = Save(dialog, folder, name);
+        return int(QDialog::Rejected);
+    });
+    frame.Action(command)->trigger();
     return saved;
 }
 
@@ -47,5 +74,19 @@ int main(int argc, char** argv) {
         list.selectRow(1);
     }
     bool saved = Save(frame, folder, QStringLiteral("main-window.png"));
+    // The chime (row 2) at 22.05 kHz is still cut; the spoken alarm (row 1) clips at +12 dB.
+    if (list.model()->rowCount() > 2) {
+        saved &= SaveDialog(
+            frame, 2, tonaro::ids::kCmdAdjustRate,
+            [](QDialog& dialog) { dialog.findChild<QAbstractButton*>(QStringLiteral("rate22050"))->click(); }, folder,
+            QStringLiteral("rate-dialog.png"));
+        saved &= SaveDialog(
+            frame, 1, tonaro::ids::kCmdAdjustVolume,
+            [](QDialog& dialog) {
+                dialog.findChild<QSlider*>(QStringLiteral("volumeSlider"))->setValue(12);
+                Wait(500);
+            },
+            folder, QStringLiteral("volume-dialog.png"));
+    }
     return saved ? 0 : 1;
 }

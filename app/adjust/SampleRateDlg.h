@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "app/adjust/AdjustDialog.h"
+#include "audio/WaveItem.h"
+
+class QButtonGroup;
+class QLabel;
+
+namespace tonaro {
+
+class CWaveformWidget;
+
+// "Adjust Sampling Rate" for a WAVE entry: a rate button re-encodes the working copy from the
+// entry's loaded PCM; the play time and converted size follow (red when the sound is cut) and
+// the strip shows what the handheld will play. Only rates up to the file's own are offered.
+class CSampleRateDlg final : public CAdjustDialog {
+    Q_OBJECT
+
+public:
+    // `row` must be a WAVE row.
+    CSampleRateDlg(CAudioRow& row, CPreviewPlayer& player, QWidget* parent);
+    ~CSampleRateDlg() override;
+
+private:
+    void OnRateClicked(int rate);
+    void ShowResult();
+    void StartPreview() override;
+    void EnableAdjusting(bool enabled) override;
+    bool Commit() override;
+
+    const CWaveItem& listed_;
+    CWaveItem working_;
+    uint32_t playTimeMs_;
+    uint32_t convertedSize_;
+    QButtonGroup* rates_;
+    QLabel* playTimeLabel_;
+    QLabel* sizeLabel_;
+    CWaveformWidget* strip_;
+};
+
+}  // namespace tonaro

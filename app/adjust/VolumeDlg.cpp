@@ -1,0 +1,179 @@
+#include "app/adjust/VolumeDlg.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "app/adjust/WaveformWidget.h"
+#include "app/common/ResourceIds.h"
+#include "app/common/StringTable.h"
+#include "audio/Gain.h"
+#include "palm/AudioRow.h"
+#include "palm/EntryAdjustment.h"
+#include "palm/WaveAdjustment.h"
+#include "preview/PreviewPlayer.h"
+
+namespace tonaro {
+
+namespace {
+
+struct VolumeScale {
+    int minimum;
+    int maximum;
+    int tickInterval;  // ticks at both ends and in the middle
+    TemplateText low;
+    TemplateText middle;
+    TemplateText high;
+};
+constexpr VolumeScale kMidiScale{0,
+                                 CSmfItem::kMaxVolume,
+                                 64,
+                                 TemplateText::kMidiVolumeLow,
+                                 TemplateText::kMidiVolumeMiddle,
+                                 TemplateText::kMidiVolumeHigh};
+constexpr VolumeScale kWaveScale{kMinGainDb,
+                                 kMaxGainDb,
+                                 kMaxGainDb,
+                                 TemplateText::kWaveGainLow,
+                                 TemplateText::kWaveGainMiddle,
+                                 TemplateText::kWaveGainHigh};
+
+// Sizes in dialog units.
+constexpr int kMargin = 7;
+constexpr int kSpacing = 4;
+constexpr int kSliderWidth = 149;
+constexpr QSize kStrip(149, 28);
+// How long the slider rests before the WAVE copy is re-encoded at its gain.
+constexpr int kRestMs = 150;
+
+QString GainText(int decibels) {
+    return QString::asprintf(decibels > 0 ? "%+d" : "%d", decibels);
+}
+
+QString ClipStatement(size_t samples, int decibels) {
+    if (samples == 0) return LoadStr(TemplateText::kNoSampleClips);
+    if (samples == 1) return LoadStr(TemplateText::kOneSampleClips).arg(GainText(decibels));
+    return LoadStr(TemplateText::kSamplesClip)
+        .arg(QLocale(QLocale::English).toString(qulonglong(samples)), GainText(decibels));
+}
+
+QLabel* ScaleLabel(TemplateText text, const char* name, Qt::Alignment alignment, QWidget* parent) {
+    auto* label = new QLabel(LoadStr(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(alignment);
+    return label;
+}
+
+}  // namespace
+
+CVolumeDlg::CVolumeDlg(CAudioRow& row, CPreviewPlayer& player, QWidget* parent)
+    : CAdjustDialog(ids::kVolumeDlg, row, player, parent), slider_(new QSlider(Qt::Horizontal, this)) {
+    const VolumeScale& scale = IsWave() ? kWaveScale : kMidiScale;
+    if (IsWave()) {
+        wave_ = static_cast<const CWaveItem&>(*row.Item());
+        builtGainDb_ = wave_.GetVolume();
+    } else {
+        smf_ = static_cast<const CSmfItem&>(*row.Item());
+    }
+    const CDialogUnits units = Units();
+    slider_->setObjectName(QStringLiteral("volumeSlider"));
+    slider_->setRange(scale.minimum, scale.maximum);
+    slider_->setValue(row.GetVolume());
+    slider_->setTickPosition(QSlider::TicksBelow);
+    slider_->setTickInterval(scale.tickInterval);
+    slider_->setPageStep((scale.maximum - scale.minimum) / 5);
+    slider_->setMinimumWidth(units.X(kSliderWidth));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(units.X(kMargin), units.Y(kMargin), units.X(kMargin), units.Y(kMargin));
+    layout->setSpacing(units.Y(kSpacing) / 2);
+    layout->addWidget(slider_);
+    auto* labels = new QGridLayout;
+    labels->addWidget(ScaleLabel(scale.low, "lowLabel", Qt::AlignLeft, this), 0, 0);
+    labels->addWidget(ScaleLabel(scale.middle, "middleLabel", Qt::AlignHCenter, this), 0, 1);
+    labels->addWidget(ScaleLabel(scale.high, "highLabel", Qt::AlignRight, this), 0, 2);
+    for (int column = 0; column < 3; ++column) labels->setColumnStretch(column, 1);
+    layout->addLayout(labels);
+    if (IsWave()) AddWaveViews(*layout);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(units.X(kSpacing));
+    buttons->addWidget(StopButton());
+    buttons->addWidget(PlayButton());
+    buttons->addWidget(TimeLabel());
+    buttons->addStretch();
+    buttons->addWidget(OkButton());
+    buttons->addWidget(CancelButton());
+    layout->addSpacing(units.Y(kSpacing));
+    layout->addLayout(buttons);
+
+    ChainTabOrder({slider_});
+    slider_->setFocus();
+    setFixedSize(sizeHint());
+    FitTitle(kIdsVolumeTitle);
+}
+
+CVolumeDlg::~CVolumeDlg() {
+    StopPlayer();
+}
+
+bool CVolumeDlg::IsWave() const {
+    return Row().Class() == AudioClass::Wave;
+}
+
+void CVolumeDlg::AddWaveViews(QLayout& layout) {
+    const CDialogUnits units = Units();
+    strip_ = new CWaveformWidget(units.Size(kStrip.width(), kStrip.height()), this);
+    clips_ = new QLabel(this);
+    clips_->setObjectName(QStringLiteral("clipStatement"));
+    layout.addWidget(strip_);
+    layout.addWidget(clips_);
+    rest_ = new QTimer(this);
+    rest_->setSingleShot(true);
+    rest_->setInterval(kRestMs);
+    connect(rest_, &QTimer::timeout, this, &CVolumeDlg::UpdateWave);
+    connect(slider_, &QSlider::valueChanged, rest_, qOverload<>(&QTimer::start));
+    strip_->ShowSound(wave_);
+    ShowClips();
+}
+
+bool CVolumeDlg::UpdateWave() {
+    rest_->stop();
+    const int gain = slider_->value();
+    if (gain == builtGainDb_) return true;
+    const auto& listed = static_cast<const CWaveItem&>(*Row().Item());
+    if (RebuildWave(wave_, listed, wave_.GetOutputRate(), gain) != kResultOk) return false;
+    builtGainDb_ = gain;
+    strip_->ShowSound(wave_);
+    ShowClips();
+    return true;
+}
+
+void CVolumeDlg::ShowClips() {
+    clips_->setText(ClipStatement(strip_->ClippedSamples(), builtGainDb_));
+}
+
+void CVolumeDlg::StartPreview() {
+    if (IsWave()) {
+        if (UpdateWave()) Player().PlayWave(&wave_, wave_.GetPlayTime(), &Receiver());
+    } else if (SetMasterVolume(smf_, slider_->value()) == kResultOk) {
+        Player().PlayMidi(&smf_, Row().PlayTime(), &Receiver());
+    }
+}
+
+void CVolumeDlg::EnableAdjusting(bool enabled) {
+    slider_->setEnabled(enabled);
+}
+
+bool CVolumeDlg::Commit() {
+    if (IsWave()) return UpdateWave() && CommitWave(Row(), wave_) == kResultOk;
+    if (SetMasterVolume(smf_, slider_->value()) != kResultOk) return false;
+    static_cast<CSmfItem&>(*Row().Item()) = smf_;
+    return true;
+}
+
+}  // namespace tonaro
