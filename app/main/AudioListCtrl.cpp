@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
 #include <algorithm>
+#include <iterator>
 
 #include "app/common/StringTable.h"
 #include "app/main/AudioListModel.h"
@@ -190,6 +192,16 @@ bool CAudioListCtrl::IsOnCheckBox(const QModelIndex& index, const QPoint& positi
     const QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, this);
     // The check box and everything left of the name's text.
     return position.x() < box.right() + style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+}
+
+void CAudioListCtrl::keyPressEvent(QKeyEvent* event) {
+    QTableView::keyPressEvent(event);
+    // A move that stays on the focused row (Home on the first row, any move in a list of one)
+    // selects it, so that the keyboard alone reaches every row's commands.
+    constexpr int kMoves[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown};
+    const bool move = std::find(std::begin(kMoves), std::end(kMoves), event->key()) != std::end(kMoves);
+    if (move && event->modifiers() == Qt::NoModifier && currentIndex().isValid() && !selectionModel()->hasSelection())
+        selectionModel()->select(currentIndex(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void CAudioListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -198,6 +198,16 @@ TEST_F(ListTest, DeletingThePlayingRowStopsThePreviewFirst) {
     EXPECT_TRUE(Button("addButton")->isDefault());
 }
 
+TEST_F(ListTest, TheKeyboardAloneSelectsTheOnlyRow) {
+    StartActive({Song("Only.mid")});
+    List().setFocus();
+    ASSERT_FALSE(Frame().Action(ids::kCmdPlay)->isEnabled());
+    QTest::keyClick(&List(), Qt::Key_Home);
+    EXPECT_EQ(View().CurrentIndex(), 0);
+    EXPECT_TRUE(Frame().Action(ids::kCmdPlay)->isEnabled());
+    EXPECT_TRUE(Frame().Action(ids::kCmdRename)->isEnabled());
+}
+
 TEST_F(ListTest, DoubleClickPlaysUnlessOnTheCheckBox) {
     StartActive({Song("Long.mid", 16)});
     Select(0);

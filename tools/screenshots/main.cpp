@@ -13,6 +13,8 @@
 
 #include "app/common/ModalSeams.h"
 #include "app/common/ResourceIds.h"
+#include "app/help/HelpService.h"
+#include "app/help/HelpWindow.h"
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/MainFrame.h"
@@ -88,5 +90,11 @@ int main(int argc, char** argv) {
             },
             folder, QStringLiteral("volume-dialog.png"));
     }
+    // The help window on its contents page, opened by Help > Help...
+    frame.Action(tonaro::ids::kCmdHelpContents)->trigger();
+    if (tonaro::CHelpWindow* help = tonaro::CHelpService::Current()->Window())
+        saved &= Save(*help, folder, QStringLiteral("help-window.png"));
+    else
+        saved = false;
     return saved ? 0 : 1;
 }
