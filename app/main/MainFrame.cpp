@@ -175,6 +175,7 @@ void CMainFrame::ShowTotal(uint64_t total) {
 }
 
 void CMainFrame::SetMessage(int stringId) {
+    message_ = stringId;
     messagePane_->setText(LoadStr(stringId));
 }
 

@@ -456,11 +456,7 @@ void CQuilletVw::RemoveRows(const std::vector<int>& indexes) {
         for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {
             CAudioRow* row = model_->Row(*index);
             if (!row) continue;
-            if (row->Playing()) {
-                player_->Stop();
-                row->SetPlaying(0);
-                playingRow_ = nullptr;
-            }
+            if (row->Playing()) StopPreview();
             model_->Remove(*index);
             QCoreApplication::processEvents();
         }
