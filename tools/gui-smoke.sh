@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real program under Xvfb and works it with the keyboard as a user would, through
 # xdotool: each scenario starts tonaro2, waits for its windows by title, sends keys and checks
-# what the program shows or writes. Needs the default preset built. Run through xvfb-run:
-#   xvfb-run -a -s "-screen 0 1280x800x24" bash tools/gui-smoke.sh
+# what the program shows or writes. Needs the default preset built. Run through xvfb-run, with
+# -noreset: Xvfb otherwise resets whenever its last client leaves, and a program started in that
+# moment cannot connect:
+#   xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash tools/gui-smoke.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=$PWD/build/default/bin/tonaro2
@@ -19,6 +21,7 @@ songs=(/usr/share/planetblupi/music/music00{1,2,3}.mid)
 
 fail() {
     echo "gui-smoke: $*" >&2
+    [ -s "$work/program.log" ] && sed 's/^/tonaro2: /' "$work/program.log" >&2
     exit 1
 }
 # The id of the window whose title is exactly $1, waiting up to 20 s.

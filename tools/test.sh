@@ -12,7 +12,7 @@ for preset in default asan; do
 done
 bash tools/package-check.sh build/default
 # The real program under Xvfb, worked with the keyboard.
-xvfb-run -a -s "-screen 0 1280x800x24" bash tools/gui-smoke.sh
+xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash tools/gui-smoke.sh
 bash tools/windows-dll.sh
 # Every reader of outside bytes under libFuzzer for a bounded time; any finding fails.
 bash tools/fuzz.sh
