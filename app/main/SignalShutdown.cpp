@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "app/common/ProgressDlg.h"
 #include "app/main/MainFrame.h"
 #include "app/main/QuilletVw.h"
 #include "app/progress/ProgressState.h"
@@ -30,18 +31,19 @@ void CSignalShutdown::Step() {
         popup->close();
         return;
     }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+    CQuilletVw& view = frame_.View();
+    const bool busy = view.IsReadingFiles() || view.IsWritingFiles();
+    if (busy) CProgressState::Global().RequestCancel();
+    // The progress window of the run stays until the run ends; any other modal window goes.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && !qobject_cast<CProgressDlg*>(modal)) {
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();
         else
             modal->close();
         return;
     }
-    CQuilletVw& view = frame_.View();
-    if (view.IsReadingFiles() || view.IsWritingFiles()) {
-        CProgressState::Global().RequestCancel();
-        return;
-    }
+    if (busy) return;
     steps_.stop();
     done_ = true;
     // The rows go with the window when the program ends.
