@@ -14,9 +14,17 @@ namespace {
 constexpr Uint16 kDeviceFrames = 512;
 // A query's device only shows that one opens; closing it waits out one period, so keep it short.
 constexpr Uint16 kQueryFrames = 64;
+
+// SDL would otherwise take SIGINT and SIGTERM for a quit event that nobody reads here: the program
+// and the command line handle their signals themselves.
+bool InitAudio() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 }  // namespace
 
-CSdlWaveOut::CSdlWaveOut() : audioReady_(SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {}
+CSdlWaveOut::CSdlWaveOut() : audioReady_(InitAudio()) {}
 
 CSdlWaveOut::~CSdlWaveOut() {
     if (device_) Close();

@@ -29,8 +29,8 @@ QString CQuilletCommandLineInfo::HelpText() {
     return QStringLiteral(
         "Usage: tonaro2 [OPTION]... [FILE]...\n"
         "Collects MIDI songs and WAVE sounds in one list and turns them into Palm OS alarm sound\n"
-        "databases. The files named are added to the list; when Tonaro 2 already runs for this user,\n"
-        "they are added to its window instead and this start ends.\n"
+        "databases. The files named are added to the list; when Tonaro 2 already runs for this user\n"
+        "on this display, they are added to its window instead and this start ends.\n"
         "\n"
         "Options:\n"
         "  -h, --help     show this help and exit\n"

@@ -8,9 +8,11 @@
 #include "app/install/InstallCommands.h"
 #include "app/instance/InstanceServer.h"
 #include "app/instance/RaiseWindow.h"
+#include "app/instance/SignalWatcher.h"
 #include "app/main/AppSettings.h"
 #include "app/main/MainFrame.h"
 #include "app/main/QuilletVw.h"
+#include "app/main/SignalShutdown.h"
 #include "palm/PalmDesktop.h"
 #include "preview/PreviewPlayer.h"
 #include "preview/SynthBinding.h"
@@ -33,11 +35,12 @@ CQuilletApp::CQuilletApp(AppEnvironment environment)
 CQuilletApp::~CQuilletApp() {
     // The window goes first: it stops a preview and frees every row. Then the user library, then
     // the install aide.
+    shutdown_.reset();
     frame_.reset();
     palmDesktop_->Release();
 }
 
-bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handovers) {
+bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handovers, CSignalWatcher* signalWatcher) {
     debugMode_ = ReadDebugMode();
     dumpFolder_ = QDir::current().absoluteFilePath(QStringLiteral("DebugFileDump"));
     palmDesktop_->Bind(FindPalmDesktopPath());
@@ -50,6 +53,12 @@ bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handov
 
     frame_ = std::make_unique<CMainFrame>(environment_.makePlayer ? environment_.makePlayer() : MakeDefaultPlayer(),
                                           InstallContext{debugMode_, dumpFolder_, *palmDesktop_});
+    if (signalWatcher) {
+        // Before the first event is handled, so that no signal goes unheard.
+        shutdown_ = std::make_unique<CSignalShutdown>(*frame_);
+        QObject::connect(signalWatcher, &CSignalWatcher::signalled, shutdown_.get(), &CSignalShutdown::Begin);
+        QObject::connect(shutdown_.get(), &CSignalShutdown::quitRequested, qApp, &QCoreApplication::quit);
+    }
     frame_->InitialUpdate();
     frame_->show();
     frame_->View().ReportPlayerReadiness();
@@ -63,6 +72,10 @@ bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handov
     }
     frame_->AddFiles(paths);
     return true;
+}
+
+bool CQuilletApp::IsQuitting() const {
+    return shutdown_ && shutdown_->IsDone();
 }
 
 }  // namespace tonaro

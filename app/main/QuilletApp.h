@@ -11,6 +11,8 @@ class CInstanceServer;
 class CMainFrame;
 class CPalmDesktop;
 class CPreviewPlayer;
+class CSignalShutdown;
+class CSignalWatcher;
 
 // What start-up takes from outside; tests give their own device or library.
 struct AppEnvironment {
@@ -31,8 +33,12 @@ public:
     CQuilletApp& operator=(const CQuilletApp&) = delete;
 
     // Starts the program with `files` from its command line; false ends it. Files that later
-    // starts hand over through `handovers` join the list as well.
-    bool InitInstance(const QStringList& files, CInstanceServer* handovers = nullptr);
+    // starts hand over through `handovers` join the list as well; the signals that `signalWatcher`
+    // reports end the program as closing its window does.
+    bool InitInstance(const QStringList& files, CInstanceServer* handovers = nullptr,
+                      CSignalWatcher* signalWatcher = nullptr);
+    // A signal has ended the program (perhaps before its loop started); the rows go with it.
+    bool IsQuitting() const;
 
     int DebugMode() const { return debugMode_; }
     const QString& DumpFolder() const { return dumpFolder_; }
@@ -45,6 +51,7 @@ private:
     QString dumpFolder_;
     std::unique_ptr<CPalmDesktop> palmDesktop_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<CSignalShutdown> shutdown_;
 };
 
 }  // namespace tonaro

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -198,21 +199,30 @@ TEST_F(PlayCommandTest, ReportsAMissingDeviceOrLibraryAndUnplayableInput) {
     EXPECT_NE(Err().find("-12..+12 dB"), std::string::npos);
 }
 
-TEST_F(PlayCommandTest, CtrlCStopsPlaybackCleanly) {
+TEST_F(PlayCommandTest, CtrlCStopsPlaybackCleanlyAndTerminateEndsIt) {
     if (!fs::exists(kLongSong)) TONARO_SKIP_MISSING("planetblupi-music-midi");
-    // Ctrl+C once the first time is shown, that is once playback has started.
+    // The signal once the first time is shown, that is once playback has started; a program that
+    // does not end within five seconds is killed (status 137).
     const std::string script = Write("interrupt.sh", [] {
-        const std::string text = "\"$1\" play \"$2\" >\"$3\" & pid=$!\n"
-                                 "for i in $(seq 600); do grep -q '00:00 / ' \"$3\" && break; sleep 0.05; done\n"
-                                 "kill -INT $pid\nwait $pid\n";
+        const std::string text =
+            "\"$1\" play \"$2\" >\"$3\" & pid=$!\n"
+            "for i in $(seq 600); do grep -q '00:00 / ' \"$3\" && break; sleep 0.05; done\n"
+            "kill -$4 $pid\n"
+            "for i in $(seq 100); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done\n"
+            "kill -KILL $pid 2>/dev/null\nwait $pid\n";
         return Bytes(text.begin(), text.end());
     }());
-    const int status = std::system(("bash " + script + " " + kCli + " " + kLongSong + " " + (dir / "out.txt").string() +
-                                    " 2>" + (dir / "err.txt").string()).c_str());
-    EXPECT_EQ(WEXITSTATUS(status), cli::kInterruptedStatus);
+    const auto play = [&](const char* signal) {
+        return WEXITSTATUS(std::system(("bash " + script + " " + kCli + " " + kLongSong + " " +
+                                        (dir / "out.txt").string() + " " + signal + " 2>" + (dir / "err.txt").string())
+                                           .c_str()));
+    };
+    EXPECT_EQ(play("INT"), cli::kInterruptedStatus);
     EXPECT_EQ(Err(), "");
     EXPECT_TRUE(Out().starts_with("music002  MIDI\n00:00 / 08:20\n")) << Out();
     EXPECT_TRUE(Out().ends_with("Stopped.\n")) << Out();
+    // SIGTERM keeps its default effect: the program ends at once.
+    EXPECT_EQ(play("TERM"), 128 + SIGTERM);
 }
 
 TEST_F(PlayCommandTest, AdjustsTheEntryBeforePlaying) {

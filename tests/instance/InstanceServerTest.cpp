@@ -96,6 +96,18 @@ TEST_F(InstanceServerTest, LeftoverSocketIsReplacedButALiveProgramKeepsItsName) 
     EXPECT_FALSE(CInstanceServer(QString()).Listen());
 }
 
+TEST_F(InstanceServerTest, NextProgramListensOnceTheListenerHasEnded) {
+    {
+        CInstanceServer first(SocketName());
+        ASSERT_TRUE(first.Listen());
+        CInstanceServer second(SocketName());
+        EXPECT_FALSE(second.Listen());
+    }
+    CInstanceServer next(SocketName());
+    EXPECT_TRUE(next.Listen());
+    EXPECT_TRUE(SendWhileServing({"/music/a.mid"}));
+}
+
 TEST_F(InstanceServerTest, GarbageAndStalledSendersGetNoAnswerAndChangeNothing) {
     CInstanceServer server(SocketName());
     ASSERT_TRUE(server.Listen());
@@ -133,16 +145,44 @@ TEST_F(InstanceServerTest, ProgramThatNeverAnswersIsGivenUpOn) {
     EXPECT_FALSE(SendWhileServing({"/music/a.mid"}, 200));
 }
 
-TEST_F(InstanceServerTest, DefaultNameIsInTheUsersRuntimeFolder) {
+TEST_F(InstanceServerTest, EachDisplayHasItsOwnSocketInTheUsersRuntimeFolder) {
+    struct Case {
+        const char* wayland;
+        const char* x11;
+        const char* socket;
+    };
+    const Case cases[] = {
+        {"", ":0", "tonaro2-_0.socket"},
+        {"", ":0.1", "tonaro2-_0.socket"},
+        {"", ":1", "tonaro2-_1.socket"},
+        {"", "localhost:10.0", "tonaro2-localhost_10.socket"},
+        {"", "host.example.org:10", "tonaro2-host.example.org_10.socket"},
+        {"", "/tmp/launch-x/org.xquartz:0", "tonaro2-_tmp_launch-x_org.xquartz_0.socket"},
+        {"wayland-0", ":0", "tonaro2-wayland-0.socket"},
+        {"/run/user/1000/wayland-1", "", "tonaro2-_run_user_1000_wayland-1.socket"},
+        {"", "", "tonaro2.socket"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CInstanceServer::NameFor("/run/user/7", c.wayland, c.x11), QStringLiteral("/run/user/7/") + c.socket)
+            << c.wayland << " " << c.x11;
+    }
+
     const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedDisplay = qgetenv("DISPLAY");
+    const QByteArray savedWayland = qgetenv("WAYLAND_DISPLAY");
     QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", folder.path().toUtf8());
-    EXPECT_EQ(CInstanceServer::DefaultName(), folder.filePath("tonaro2.socket"));
-    EXPECT_EQ(CInstanceServer().Name(), folder.filePath("tonaro2.socket"));
-    if (saved.isNull()) {
-        qunsetenv("XDG_RUNTIME_DIR");
-    } else {
-        qputenv("XDG_RUNTIME_DIR", saved);
+    qputenv("DISPLAY", ":7.0");
+    qunsetenv("WAYLAND_DISPLAY");
+    EXPECT_EQ(CInstanceServer::DefaultName(), folder.filePath("tonaro2-_7.socket"));
+    EXPECT_EQ(CInstanceServer().Name(), folder.filePath("tonaro2-_7.socket"));
+    for (const auto& [name, value] : {std::pair{"XDG_RUNTIME_DIR", saved}, std::pair{"DISPLAY", savedDisplay},
+                                      std::pair{"WAYLAND_DISPLAY", savedWayland}}) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
     }
 }
 
