@@ -61,9 +61,17 @@ grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/tonaro2.metai
 echo "== Debian package"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$build/package/tonaro2_${version}_$(dpkg --print-architecture).deb
-lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || lintian_failed=1
+# Every tag fails the check, the informational ones too (the missing hardening is one), except
+# these two, which stay by choice:
+# - binary-has-unneeded-section .comment: the compiler's version string; CPack strips with plain
+#   strip, which keeps it, where Debian's own packaging tools remove it. Harmless.
+# - possible-documentation-but-no-doc-base-registration: doc/tonaro2/html holds the program's help
+#   pages, which the program shows in its own help window (F1); no document browser needs them.
+quiet=binary-has-unneeded-section,possible-documentation-but-no-doc-base-registration
+lintian --pedantic --display-info --suppress-tags "$quiet" --fail-on error,warning,info,pedantic "$deb" \
+    >"$work/lintian.log" 2>&1 || lintian_failed=1
 grep -v '^running with root privileges' "$work/lintian.log" || true
-[ -z "${lintian_failed:-}" ] || fail "lintian found errors or warnings"
+[ -z "${lintian_failed:-}" ] || fail "lintian reports the tags above"
 dpkg-deb --contents "$deb" >"$work/contents"
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependencies computed"
 while read -r path; do
