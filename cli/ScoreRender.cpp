@@ -1,20 +1,17 @@
 #include "cli/ScoreRender.h"
 
-#include <dlfcn.h>
 #include <fmt/format.h>
 #include <fmt/ostream.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <memory>
 
 #include "audio/File.h"
 #include "cli/RenderCommand.h"
-#include "preview/SynthBinding.h"
+#include "preview/SynthLibrary.h"
 
 namespace tonaro::cli {
 namespace {
@@ -56,41 +53,16 @@ void GenerateUpTo(const WholeSongApi& api, uint64_t frames, std::vector<int16_t>
     }
 }
 
-class LoadedLibrary {
-public:
-    // Opens the synthesizer library by the binding's rule: the program's folder first.
-    LoadedLibrary() {
-        std::error_code error;
-        const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-        if (!error) module_.reset(dlopen((program.parent_path() / kSynthLibraryName).c_str(), RTLD_NOW | RTLD_LOCAL));
-        if (!module_) module_.reset(dlopen(kSynthLibraryName, RTLD_NOW | RTLD_LOCAL));
-    }
-
-    bool loaded() const { return module_ != nullptr; }
-
-    std::optional<WholeSongApi> wholeSongApi() const {
-        WholeSongApi api;
-        resolve("SetRepeat", api.setRepeat);
-        resolve("SendData", api.sendData);
-        resolve("FixData", api.fixData);
-        resolve("Seek", api.seek);
-        resolve("Generate", api.generate);
-        if (!api.setRepeat || !api.sendData || !api.fixData || !api.seek || !api.generate) return std::nullopt;
-        return api;
-    }
-
-private:
-    struct Closer {
-        void operator()(void* module) const { dlclose(module); }
-    };
-
-    template <typename Fn>
-    void resolve(const char* name, Fn& fn) const {
-        fn = reinterpret_cast<Fn>(dlsym(module_.get(), name));
-    }
-
-    std::unique_ptr<void, Closer> module_;
-};
+std::optional<WholeSongApi> WholeSongExports(const CSynthLibrary& library) {
+    WholeSongApi api;
+    api.setRepeat = library.Resolve<SetRepeatFn>("SetRepeat");
+    api.sendData = library.Resolve<SendDataFn>("SendData");
+    api.fixData = library.Resolve<FixDataFn>("FixData");
+    api.seek = library.Resolve<SeekFn>("Seek");
+    api.generate = library.Resolve<GenerateFn>("Generate");
+    if (!api.setRepeat || !api.sendData || !api.fixData || !api.seek || !api.generate) return std::nullopt;
+    return api;
+}
 
 }  // namespace
 
@@ -153,12 +125,12 @@ std::optional<int> RunScoreRender(const std::string& input, const std::string& o
     const std::vector<uint8_t> score{std::istreambuf_iterator<char>(in), {}};
     if (!IsScoreFile(score)) return std::nullopt;
 
-    const LoadedLibrary library;
-    if (!library.loaded()) {
+    const CSynthLibrary library;
+    if (!library.IsLoaded()) {
         fmt::print(err, "{}\n", kSynthMissingMessage);
         return 1;
     }
-    const auto api = library.wholeSongApi();
+    const auto api = WholeSongExports(library);
     if (!api) {
         fmt::print(err, "{}: the synthesizer library has no whole-song exports\n", input);
         return 1;

@@ -1,65 +1,28 @@
 #include "preview/SynthBinding.h"
 
-#include <dlfcn.h>
-
-#include <filesystem>
-#include <system_error>
-
 namespace tonaro {
 
-namespace {
-
-void* OpenLibrary(const std::string& path) {
-    return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
-std::string ProgramFolder() {
-    std::error_code error;
-    const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string() : program.parent_path().string();
-}
-
-template <typename Fn>
-void Resolve(void* module, const char* name, Fn& target) {
-    target = reinterpret_cast<Fn>(dlsym(module, name));
-}
-
-}  // namespace
-
 CSynthBinding::CSynthBinding() {
-    const std::string folder = ProgramFolder();
-    void* module = nullptr;
-    if (!folder.empty()) {
-        module = OpenLibrary(folder + "/" + kSynthLibraryName);
-        if (!module) module = OpenLibrary(folder + "/" TONARO_INSTALLED_SYNTH_DIR "/" + kSynthLibraryName);
-    }
-    if (!module) module = OpenLibrary(kSynthLibraryName);
-    Bind(module);
+    Bind();
 }
 
-CSynthBinding::CSynthBinding(const std::string& path) {
-    Bind(OpenLibrary(path));
+CSynthBinding::CSynthBinding(const std::string& path) : library_(std::vector<std::string>{path}) {
+    Bind();
 }
 
-CSynthBinding::~CSynthBinding() {
-    if (module_) dlclose(module_);
-    module_ = nullptr;
-}
-
-void CSynthBinding::Bind(void* module) {
-    if (!module) return;
-    module_ = module;
-    Resolve(module, "SetRepeat", setRepeat_);
-    Resolve(module, "SendData", sendData_);
-    Resolve(module, "FixData", fixData_);
-    Resolve(module, "Generate", generate_);
-    Resolve(module, "Seek", seek_);
-    Resolve(module, "RtGenerate", rtGenerate_);
-    Resolve(module, "RtWriteMessage", rtWriteMessage_);
-    Resolve(module, "RtStart", rtStart_);
-    Resolve(module, "RtStop", rtStop_);
-    Resolve(module, "RtRegWave", rtRegWave_);
-    Resolve(module, "RtDelWave", rtDelWave_);
+void CSynthBinding::Bind() {
+    if (!library_.IsLoaded()) return;
+    setRepeat_ = library_.Resolve<SetRepeatFn>("SetRepeat");
+    sendData_ = library_.Resolve<SendDataFn>("SendData");
+    fixData_ = library_.Resolve<FixDataFn>("FixData");
+    generate_ = library_.Resolve<GenerateFn>("Generate");
+    seek_ = library_.Resolve<SeekFn>("Seek");
+    rtGenerate_ = library_.Resolve<RtGenerateFn>("RtGenerate");
+    rtWriteMessage_ = library_.Resolve<RtWriteMessageFn>("RtWriteMessage");
+    rtStart_ = library_.Resolve<RtStartFn>("RtStart");
+    rtStop_ = library_.Resolve<RtStopFn>("RtStop");
+    rtRegWave_ = library_.Resolve<RtRegWaveFn>("RtRegWave");
+    rtDelWave_ = library_.Resolve<RtDelWaveFn>("RtDelWave");
     loaded_ = 1;
 }
 

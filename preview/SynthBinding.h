@@ -2,27 +2,21 @@
 
 #include <string>
 
+#include "preview/SynthLibrary.h"
 #include "preview/SynthPort.h"
 #include "synth/Mevo22kApi.h"
 
 namespace tonaro {
 
-// File name of the synthesizer library, looked for first in the program's own folder.
-inline constexpr const char* kSynthLibraryName = "libmevo22k.so";
-// What the program and the command line say when the library cannot be loaded (string 131).
-inline constexpr const char* kSynthMissingMessage = "MEVO22K.DLL is not found.";
-
 // Loads the synthesizer library at run time and resolves its eleven exports by name. Only the
 // real-time exports are called; the rest are resolved for completeness.
 class CSynthBinding : public CSynthPort {
 public:
-    // Loads kSynthLibraryName from the program's folder, else from where an install puts it
-    // (TONARO_INSTALLED_SYNTH_DIR, relative to the program's folder), else through the loader's
-    // search path.
+    // Loads the library where CSynthLibrary looks for it.
     CSynthBinding();
     // Loads the library at exactly `path` (tests, and hosts that keep it elsewhere).
     explicit CSynthBinding(const std::string& path);
-    ~CSynthBinding() override;
+    ~CSynthBinding() override = default;
     CSynthBinding(const CSynthBinding&) = delete;
     CSynthBinding& operator=(const CSynthBinding&) = delete;
 
@@ -38,9 +32,9 @@ public:
     void StopRealtime();
 
 private:
-    void Bind(void* module);
+    void Bind();
 
-    void* module_ = nullptr;
+    CSynthLibrary library_;
     int loaded_ = 0;
     SetRepeatFn setRepeat_ = nullptr;
     SendDataFn sendData_ = nullptr;

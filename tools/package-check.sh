@@ -29,12 +29,19 @@ song=/usr/share/planetblupi/music/music002.mid
 "$bin/tonaro2-cli" convert "$song" -o "$work/out" >/dev/null
 info=$("$bin/tonaro2-cli" info "$work"/out/*.PDB)
 grep -q '^  payload           SMF' <<<"$info" || fail "info does not show the converted song"
-# The render must load the staged library through the installed programs' own lookup.
-LD_DEBUG=files "$bin/tonaro2-cli" render "$song" -o "$work/song.wav" 2>"$work/loader.log" >/dev/null
-loaded=$(sed -n 's/.*file=\([^ ]*libmevo22k\.so\) .*generating link map.*/\1/p' "$work/loader.log")
-[ "$(realpath -m "$loaded")" = "$(realpath "$stage"/usr/lib/*/tonaro2/libmevo22k.so)" ] ||
-    fail "render loaded '${loaded:-no library}' instead of the staged one"
-[ "$(stat -c %s "$work/song.wav")" -gt 1000000 ] || fail "render wrote no song"
+# A whole-song score of the synthesizer's own format: one note held 500 ms.
+printf 'MMMD\0\0\0\036MTR\001\0\0\0\026\0\0\0\0\0\0Mtsq\0\0\0\010\0\045\202\164\0\0\0\0' >"$work/note.mmd"
+# Both renders must load the staged library through the installed programs' own lookup.
+render() {  # render <input> <output> <least bytes>
+    LD_DEBUG=files "$bin/tonaro2-cli" render "$1" -o "$2" 2>"$work/loader.log" >/dev/null ||
+        fail "render $(basename "$1"): $(grep -v '^ *[0-9]*:' "$work/loader.log")"
+    loaded=$(sed -n 's/.*file=\([^ ]*libmevo22k\.so\) .*generating link map.*/\1/p' "$work/loader.log")
+    [ "$(realpath -m "$loaded")" = "$(realpath "$stage"/usr/lib/*/tonaro2/libmevo22k.so)" ] ||
+        fail "render $(basename "$1") loaded '${loaded:-no library}' instead of the staged one"
+    [ "$(stat -c %s "$2")" -gt "$3" ] || fail "render $(basename "$1") wrote too little"
+}
+render "$song" "$work/song.wav" 1000000
+render "$work/note.mmd" "$work/note.wav" 44100
 
 echo "== desktop entry, AppStream metadata, manual pages"
 desktop-file-validate "$stage/usr/share/applications/tonaro2.desktop"
@@ -54,9 +61,17 @@ grep -q "<release version=\"$version\"" "$stage/usr/share/metainfo/tonaro2.metai
 echo "== Debian package"
 (cd "$build" && cpack -G DEB >/dev/null)
 deb=$build/package/tonaro2_${version}_$(dpkg --print-architecture).deb
-lintian --fail-on error,warning --display-info "$deb" >"$work/lintian.log" 2>&1 || lintian_failed=1
+# Every tag fails the check, the informational ones too (the missing hardening is one), except
+# these two, which stay by choice:
+# - binary-has-unneeded-section .comment: the compiler's version string; CPack strips with plain
+#   strip, which keeps it, where Debian's own packaging tools remove it. Harmless.
+# - possible-documentation-but-no-doc-base-registration: doc/tonaro2/html holds the program's help
+#   pages, which the program shows in its own help window (F1); no document browser needs them.
+quiet=binary-has-unneeded-section,possible-documentation-but-no-doc-base-registration
+lintian --pedantic --display-info --suppress-tags "$quiet" --fail-on error,warning,info,pedantic "$deb" \
+    >"$work/lintian.log" 2>&1 || lintian_failed=1
 grep -v '^running with root privileges' "$work/lintian.log" || true
-[ -z "${lintian_failed:-}" ] || fail "lintian found errors or warnings"
+[ -z "${lintian_failed:-}" ] || fail "lintian reports the tags above"
 dpkg-deb --contents "$deb" >"$work/contents"
 dpkg-deb -f "$deb" Depends | grep -q 'libc6' || fail "no dependencies computed"
 while read -r path; do

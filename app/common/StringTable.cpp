@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "preview/SynthLibrary.h"
+
 namespace tonaro {
 
 namespace {
@@ -14,7 +16,7 @@ struct NumberedString {
 
 constexpr NumberedString kStrings[] = {
     {kIdsDocTemplate, "Tonaro 2\nUntitled\nQuille\n\n\nQuillet.Document\nQuille Document"},
-    {kIdsSynthMissing, "MEVO22K.DLL is not found."},
+    {kIdsSynthMissing, kSynthMissingMessage},
     {kIdsWaveOutFailed, "Failed to open WAVE OUT."},
     {kIdsColumnName, "Name"},
     {kIdsColumnPlayTime, "Play Time"},

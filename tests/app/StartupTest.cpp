@@ -61,7 +61,7 @@ TEST_F(StartupTest, AMissingSynthesizerIsToldOnceAndDisablesPlayOnly) {
     Start({Song("Tune.mid")}, environment);
     ASSERT_EQ(CModalSeams::MessagesShown().size(), 1u);
     EXPECT_EQ(CModalSeams::MessagesShown()[0].caption, "Tonaro 2");
-    EXPECT_EQ(CModalSeams::MessagesShown()[0].text, "MEVO22K.DLL is not found.");
+    EXPECT_EQ(CModalSeams::MessagesShown()[0].text, "libmevo22k.so is not found.");
     Select(0);
     EXPECT_FALSE(Frame().Action(ids::kCmdPlay)->isEnabled());
     EXPECT_FALSE(Child<QPushButton>("playButton")->isEnabled());

@@ -188,7 +188,7 @@ TEST_F(PlayCommandTest, ReportsAMissingDeviceOrLibraryAndUnplayableInput) {
     fs::create_directories(lonely);
     fs::copy_file(kCli, lonely / "tonaro2-cli");
     EXPECT_EQ(Run((lonely / "tonaro2-cli").string() + " play " + melody), 1);
-    EXPECT_EQ(Err(), "MEVO22K.DLL is not found.\n");
+    EXPECT_EQ(Err(), "libmevo22k.so is not found.\n");
 
     const std::string text = Write("notes.txt", Bytes(100, 'x'));
     EXPECT_EQ(Run(kCli + " play " + text), 1);

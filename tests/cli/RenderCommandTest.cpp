@@ -55,7 +55,7 @@ TEST_F(RenderCommandTest, MissingLibraryIsReported) {
     EXPECT_EQ(synth.IsLoaded(), 0);
     std::ostringstream err;
     EXPECT_EQ(RunRender({"song.mid", (dir / "out.wav").string(), {}}, synth, err), 1);
-    EXPECT_EQ(err.str(), "MEVO22K.DLL is not found.\n");
+    EXPECT_EQ(err.str(), "libmevo22k.so is not found.\n");
     EXPECT_FALSE(fs::exists(dir / "out.wav"));
 }
 
@@ -70,7 +70,40 @@ TEST_F(RenderCommandTest, ProgramWithoutLibraryBesideItExitsWithTheMessage) {
     std::ifstream err(dir / "err.txt");
     std::string line;
     std::getline(err, line);
-    EXPECT_EQ(line, "MEVO22K.DLL is not found.");
+    EXPECT_EQ(line, "libmevo22k.so is not found.");
+}
+
+// A score of the synthesizer's own format: one track, one note held 500 ms (1 ms units).
+const std::vector<uint8_t> kHalfSecondScore = {'M', 'M',  'M',  'D',  0, 0, 0, 30,  // the score and its size
+                                               'M', 'T',  'R',  1,    0, 0, 0, 22,  // track 1
+                                               0,   0,    0,    0,    0, 0,         // times in 1 ms units
+                                               'M', 't',  's',  'q',  0, 0, 0, 8,   // its sequence:
+                                               0,   0x25, 0x82, 0x74,               // at 0, a note held 500 ms
+                                               0,   0,    0,    0};                 // end
+
+// Installed, the program sits in bin/ and the library in the package's own folder: both MIDI
+// songs and scores render with that library.
+TEST_F(RenderCommandTest, AnInstalledProgramRendersSongsAndScoresWithTheInstalledLibrary) {
+    const fs::path programs = dir / "usr/bin";
+    const fs::path library = dir / "usr" / TONARO_INSTALL_SYNTHDIR / "libmevo22k.so";
+    fs::create_directories(programs);
+    fs::create_directories(library.parent_path());
+    fs::copy_file(fs::path(TONARO_BIN_DIR) / "tonaro2-cli", programs / "tonaro2-cli");
+    fs::copy_file(kLibrary, library);
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> inputs{{"song.mid", kHalfSecondNote},
+                                                                           {"song.mmd", kHalfSecondScore}};
+    for (const auto& [name, bytes] : inputs) {
+        std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        const fs::path out = dir / (name + ".wav");
+        const std::string command = "'" + (programs / "tonaro2-cli").string() + "' render '" + (dir / name).string() +
+                                    "' -o '" + out.string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        const int status = std::system(command.c_str());
+        const std::vector<uint8_t> err = ReadBytes(dir / "err.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << name << ": " << std::string(err.begin(), err.end());
+        // At least the half second of the note, 4 bytes a frame.
+        EXPECT_GT(ReadBytes(out).size(), 22050u * 2) << name;
+    }
 }
 
 // Every way the command can fail says why in one line, exits with 1 and leaves no file behind.
