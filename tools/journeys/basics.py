@@ -101,6 +101,12 @@ def add_by_dialog(j):
         except Failed:
             pass
     program.wait_names(["music001", "music002"])
+    menu(j, program, "File", "Add...")
+    dialog = j.window("Open")
+    j.keys(dialog, "ctrl+a")
+    j.type(SONGS[2])
+    j.keys(dialog, "Return")
+    program.wait_names(["music001", "music002", "music003"])
     exit_by_menu(j, program)
 
 
@@ -384,3 +390,4 @@ def help_about(j):
     j.click_control(program, "push button", "OK", within=program.window(ABOUT_TITLE))
     j.gone(ABOUT_TITLE)
     exit_by_menu(j, program)
+

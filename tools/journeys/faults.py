@@ -7,6 +7,7 @@ import subprocess
 import pyatspi
 
 from harness import *  # noqa: F401,F403
+from basics import menu
 from registry import journey
 
 QUESTION_WAIT = 3.0  # how long a window may take to show work it must not do
@@ -63,13 +64,21 @@ def rename_typing_steps(j):
     j.keys(main, "Return")
     program.wait_names(["Dusk"], timeout=5)
     no_other_window(j, program, [MAIN_TITLE])
+    # Edit > Rename by the mouse.
+    menu(j, program, "Edit", "Rename")
+    j.type("Dusk2")
+    j.keys(main, "Return")
+    program.wait_names(["Dusk2"], timeout=5)
+    no_other_window(j, program, [MAIN_TITLE])
+    # Escape cancels: the name stays, and the next rename starts afresh.
     j.keys(main, "ctrl+r")
     j.type("Noon")
-    j.keys(main, "Escape", "Return")
-    # Return after Escape presses the default button Add: its file dialog is the sign the
-    # rename ended; the name stayed.
-    j.keys(j.window("Open", timeout=10), "Escape")
-    program.wait_names(["Dusk"], timeout=5)
+    j.keys(main, "Escape")
+    stays("Escape keeps the name Dusk2", lambda: program.names() == ["Dusk2"], seconds=1)
+    j.keys(main, "ctrl+r")
+    j.type("Night")
+    j.keys(main, "Return")
+    program.wait_names(["Night"], timeout=5)
     exit_by_menu(j, program)
 
 
