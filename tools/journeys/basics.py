@@ -322,6 +322,28 @@ def install_palm(j):
     exit_by_menu(j, program)
 
 
+@journey("install-choose-palm")
+def install_choose_palm(j):
+    """Without Palm Desktop, Install warns; Choose Folder... and a typed folder find its user."""
+    palm = j.path("elsewhere/Palm")
+    os.makedirs(os.path.join(palm, "Me"))
+    program = j.start(SONGS[0])
+    main = j.window(MAIN_TITLE)
+    program.wait_names(["music001"])
+    j.keys(main, "ctrl+i")
+    warning = program.window("Warning")
+    j.click_control(program, "push button", "Choose Folder...", within=warning)
+    dialog = j.window("Choose the Palm Desktop Folder")
+    j.keys(dialog, "ctrl+a")
+    j.type(palm)
+    j.keys(dialog, "Return")
+    j.keys(j.window("Starting Installation"), "Return")
+    j.keys(j.window("Installation completed"), "Return")
+    program.wait_names([])
+    info(os.path.join(palm, "Me", "Install", "music001.PDB"))
+    exit_by_menu(j, program)
+
+
 @journey("install-jpilot")
 def install_jpilot(j):
     """Installing for J-Pilot writes Tonaro2/music001.PDB and names it in jpilot.install."""

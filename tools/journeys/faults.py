@@ -183,26 +183,21 @@ def save_asks_replace(j):
     j.keys(main, "alt+f", "s")
     choose_folder(j, "Save Databases to Folder", folder)
 
-    def asked():
-        title = j.focused_title()
-        return title if title not in (MAIN_TITLE, "Save Databases to Folder", "Saving...", "") else None
-
-    title = wait_for("a window after the folder was chosen", asked)
-    expect(title != "Installation completed" or filecmp.cmp(old, keep, shallow=False),
+    shown = wait_for("a window after the folder was chosen",
+                     lambda: [t for t in program.dialogs() if t not in ("Save Databases to Folder", "Saving...")])
+    expect(shown != ["Installation completed"] or filecmp.cmp(old, keep, shallow=False),
            "a question before Morning.PDB is replaced; it was replaced silently")
-    expect(title != "Installation completed", "a question before Morning.PDB is replaced; \"%s\" came" % title)
-    j.keys(j.window(title), "Escape")
+    expect(shown != ["Installation completed"], "a question before Morning.PDB is replaced; %s came" % shown)
+    j.press("Escape")
 
     # Whatever follows the answer (a note that nothing was saved) closes with Escape too.
-    def back_in_front():
-        front = j.focused_title()
-        if front == MAIN_TITLE:
+    def no_dialog():
+        if not program.dialogs():
             return True
-        if front and j.windows(front):
-            j.keys(j.windows(front)[0], "Escape")
+        j.press("Escape")
         return False
 
-    wait_for("the main window back in front", back_in_front, timeout=10)
+    wait_for("every dialog closed", no_dialog, timeout=10, interval=0.5)
     expect(filecmp.cmp(old, keep, shallow=False), "Morning.PDB keeps its old bytes after the question was cancelled")
     exit_by_menu(j, program)
 
@@ -299,4 +294,17 @@ def debug_dump_folder(j):
            "nothing in the current folder; found %s" % os.listdir(os.path.join(elsewhere, "DebugFileDump")))
     expect(dumped, "a dumped database under %s" % j.data)
     info(*dumped)
+    exit_by_menu(j, program)
+    # A data folder that cannot be made (a file stands in its way) is reported, not ignored.
+    os.rename(j.data, j.data + ".kept")
+    with open(j.data, "w") as f:
+        f.write("in the way\n")
+    program = j.start(SONGS[0], cwd=elsewhere)
+    main = j.window(MAIN_TITLE)
+    program.wait_names(["music001"])
+    j.keys(main, "ctrl+i")
+    shown = wait_for("a window after Ctrl+I", lambda: [t for t in program.dialogs() if t != "Installing..."])
+    expect(shown != ["Installation completed"], "a message that the dump folder cannot be made; \"%s\" came" % shown)
+    j.press("Return")
+    program.wait_names(["music001"])
     exit_by_menu(j, program)

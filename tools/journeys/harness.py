@@ -112,6 +112,17 @@ class Program:
 
         return wait_for("the window \"%s\" in the accessible tree" % title, find, timeout)
 
+    def dialogs(self):
+        """The titles of the program's open windows other than its main window."""
+        app = self.app()
+        fresh(app)
+        found = []
+        for index in range(app.childCount):
+            child = app.getChildAtIndex(index)
+            if child is not None and is_showing(child) and not (child.name == MAIN_TITLE and child.getRoleName() == "frame"):
+                found.append(child.name)
+        return found
+
     def find(self, role, name=None, within=None, timeout=TIMEOUT):
         """The first showing accessible of role (and name) in within, or the whole program."""
         def probe():
@@ -322,6 +333,10 @@ class Journey:
         """Brings window forward and presses keys in turn."""
         run("xdotool", "windowactivate", "--sync", window, display=display or self.display, check=False)
         run("xdotool", "windowfocus", "--sync", window, display=display or self.display)
+        run("xdotool", "key", "--delay", "80", *keys, display=display or self.display)
+
+    def press(self, *keys, display=None):
+        """Presses keys in whichever window has the keyboard (a modal dialog)."""
         run("xdotool", "key", "--delay", "80", *keys, display=display or self.display)
 
     def type(self, text, display=None):
