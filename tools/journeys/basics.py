@@ -413,3 +413,4 @@ def help_about(j):
     j.gone(ABOUT_TITLE)
     exit_by_menu(j, program)
 
+

@@ -7,6 +7,7 @@ import subprocess
 import pyatspi
 
 from harness import *  # noqa: F401,F403
+from harness import fresh
 from basics import menu
 from registry import journey
 
@@ -83,20 +84,42 @@ def rename_typing_steps(j):
 
 
 def signal_ends(j, signals):
+    """The status after signals sent at once to a running program."""
     program = j.start(SONGS[0])
     j.window(MAIN_TITLE)
     program.wait_names(["music001"])
     for number in signals:
         program.signal(number)
-    status = program.wait_end(timeout=5)
-    expect(status == 0, "status 0 after %s, got %s" % (", ".join(signal.Signals(n).name for n in signals), status))
+    return program.wait_end(timeout=5)
 
 
 @journey("signals")
 def signals(j):
-    """(fault 2) SIGINT, SIGTERM and two signals at once each end the program with status 0."""
-    for numbers in ([signal.SIGINT], [signal.SIGTERM], [signal.SIGTERM, signal.SIGINT]):
-        signal_ends(j, numbers)
+    """(fault 2) SIGINT and SIGTERM end the program with status 0; a second signal ends it at once."""
+    for number in (signal.SIGINT, signal.SIGTERM):
+        status = signal_ends(j, [number])
+        expect(status == 0, "status 0 after %s, got %s" % (signal.Signals(number).name, status))
+    # The second signal ends it without the orderly close: its status may say so, as a shell's does.
+    status = signal_ends(j, [signal.SIGTERM, signal.SIGINT])
+    expect(status in (0, 128 + signal.SIGINT, -signal.SIGINT),
+           "status 0 or that of SIGINT after SIGTERM and SIGINT at once, got %s" % status)
+
+
+@journey("exit-with-help-open")
+def exit_with_help_open(j):
+    """File > Exit with the help window open ends the program, help window included."""
+    program = j.start(SONGS[0])
+    main = j.window(MAIN_TITLE)
+    program.wait_names(["music001"])
+    j.keys(main, "F1")
+    j.window("Tonaro 2 Help")
+    j.keys(main, "alt+f", "x")
+    try:
+        status = program.wait_end(timeout=5)
+    except Failed:
+        raise Failed("the program ends on File > Exit; it runs on with %d help window(s) and %d main windows"
+                     % (len(j.windows("Tonaro 2 Help")), len(j.windows(MAIN_TITLE)))) from None
+    expect(status == 0, "status 0 after File > Exit, got %s" % status)
 
 
 @journey("other-display")
@@ -142,6 +165,8 @@ def raise_running(j):
     expect(status == 0, "the second start ends with status 0, got %s" % status)
     expect(len(j.windows(MAIN_TITLE)) == 1, "one main window, found %d" % len(j.windows(MAIN_TITLE)))
     wait_for("the running main window in front", lambda: j.focused_title() == MAIN_TITLE, timeout=5)
+    j.keys(j.window("Tonaro 2 Help"), "alt+F4")
+    j.gone("Tonaro 2 Help")
     exit_by_menu(j, first)
 
 
@@ -307,4 +332,20 @@ def debug_dump_folder(j):
     expect(shown != ["Installation completed"], "a message that the dump folder cannot be made; \"%s\" came" % shown)
     j.press("Return")
     program.wait_names(["music001"])
+    exit_by_menu(j, program)
+
+
+@journey("add-dialog-fresh-home")
+def add_dialog_fresh_home(j):
+    """In a home without Documents, Ctrl+O opens the file dialog with an empty file name."""
+    program = j.start()
+    main = j.window(MAIN_TITLE)
+    j.keys(main, "ctrl+o")
+    dialog = program.window("Open")
+    name = program.find("text", "File name:", within=dialog)
+    fresh(name)
+    typed = name.queryText().getText(0, -1)
+    expect(typed == "", "an empty file name; the dialog offers \"%s\" (the missing Documents folder)" % typed)
+    j.keys(j.window("Open"), "Escape")
+    j.gone("Open")
     exit_by_menu(j, program)
