@@ -41,7 +41,10 @@ def run(*command, display=None, check=True):
     env = dict(os.environ)
     if display:
         env["DISPLAY"] = display
-    result = subprocess.run(command, env=env, capture_output=True, text=True)
+    try:
+        result = subprocess.run(command, env=env, capture_output=True, text=True, timeout=TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failed("%s did not end within %.0f s" % (" ".join(command), TIMEOUT)) from None
     if check and result.returncode != 0:
         raise Failed("%s failed: %s" % (" ".join(command), result.stderr.strip()))
     return result.stdout
