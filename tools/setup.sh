@@ -8,6 +8,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libfmt-dev libsdl2-dev
   qt6-base-dev qt6-svg-dev xvfb xauth xdotool
+  # tools/journeys.sh: a window manager, a session bus, the accessibility bus and its Python client.
+  openbox dbus at-spi2-core python3-pyatspi x11-utils imagemagick
   python3 python3-mido
   sox ffmpeg espeak-ng planetblupi-music-midi timidity freepats time
   clang libclang-rt-14-dev

@@ -11,8 +11,8 @@ for preset in default asan; do
   python3 tools/check-skips.py "$preset" "build/$preset/junit.xml"
 done
 bash tools/package-check.sh build/default
-# The real program under Xvfb, worked with the keyboard.
-xvfb-run -a -s "-screen 0 1280x800x24 -noreset" bash tools/gui-smoke.sh
+# The real program on Xvfb with a window manager, used by keys and clicks and read through AT-SPI.
+bash tools/journeys.sh
 bash tools/windows-dll.sh
 # Every reader of outside bytes under libFuzzer for a bounded time; any finding fails.
 bash tools/fuzz.sh
