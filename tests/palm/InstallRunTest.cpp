@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,6 +102,19 @@ TEST_F(InstallRunTest, RefusedFileNeverTakesItsNameAndDoesNotAdvanceTheCounter) 
     EXPECT_EQ(Files(), (std::vector<std::string>{"A.PDB", "B.PDB", "C.PDB"}));
     EXPECT_EQ(Read("B.PDB"), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
     EXPECT_EQ(ReadWrittenDatabase(folder / "C.PDB", *rows[2]).name, "AlarmSound2026121004050600002");
+}
+
+// A database is written under a temporary name first, yet ends up as any new file of the user's
+// would: readable by others as the umask allows, with no temporary file left beside it.
+TEST_F(InstallRunTest, WrittenFilesGetTheModeOfANewFileAndNoTemporaryIsLeft) {
+    Add(SmfRow("Alarm"));
+    const mode_t saved = ::umask(022);
+    const InstallOutcome outcome = Run();
+    ::umask(saved);
+    ASSERT_EQ(outcome.succeeded, std::vector<int32_t>{0});
+    EXPECT_EQ(Files(), std::vector<std::string>{"Alarm.PDB"});
+    EXPECT_EQ(fs::status(folder / "Alarm.PDB").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
 }
 
 // Answers the questions of a run in order, and notes what they were about.
