@@ -1,5 +1,7 @@
 #include "audio/File.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -15,6 +17,11 @@ bool CFile::ReadAll(std::vector<uint8_t>& out, uint64_t maxBytes) {
 
 std::unique_ptr<CDiskFile> CDiskFile::Open(const std::string& path, Mode mode) {
     std::FILE* file = std::fopen(path.c_str(), mode == Mode::Read ? "rb" : "wb");
+    if (!file) return nullptr;
+    return std::unique_ptr<CDiskFile>(new CDiskFile(file));
+}
+
+std::unique_ptr<CDiskFile> CDiskFile::Adopt(std::FILE* file) {
     if (!file) return nullptr;
     return std::unique_ptr<CDiskFile>(new CDiskFile(file));
 }
@@ -55,6 +62,12 @@ uint64_t CDiskFile::Length() const {
 bool CDiskFile::Flush() {
     if (!file_) return false;
     if (std::fflush(file_) != 0) failed_ = true;
+    return !failed_;
+}
+
+bool CDiskFile::Sync() {
+    if (!Flush()) return false;
+    if (::fsync(::fileno(file_)) != 0) failed_ = true;
     return !failed_;
 }
 

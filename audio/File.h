@@ -37,6 +37,8 @@ class CDiskFile final : public CFile {
 public:
     enum class Mode { Read, CreateWrite };
     static std::unique_ptr<CDiskFile> Open(const std::string& path, Mode mode);
+    // Takes over a file opened for writing elsewhere; null when `file` is.
+    static std::unique_ptr<CDiskFile> Adopt(std::FILE* file);
     ~CDiskFile() override;
 
     bool Write(const void* data, size_t size) override;
@@ -46,6 +48,8 @@ public:
     uint64_t Length() const override;
     bool Flush() override;
     bool HasFailed() const override { return failed_; }
+    // Flushes and waits until the bytes are on the storage device; false when that fails.
+    bool Sync();
     // Flushes and closes; false when a buffered byte could not be written.
     bool Close();
 

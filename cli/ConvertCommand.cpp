@@ -105,6 +105,8 @@ public:
             case InstallEntryStatus::kWriteFailed:
                 fmt::print(err_, "{}: writing {} failed\n", path, result.fileName);
                 break;
+            case InstallEntryStatus::kSkipped:  // the command line replaces without asking
+                break;
         }
     }
 

@@ -8,6 +8,7 @@
 #include "audio/MulDiv.h"
 #include "palm/AudioRow.h"
 #include "palm/InstallNamer.h"
+#include "palm/WholeFile.h"
 
 namespace tonaro {
 
@@ -46,12 +47,33 @@ std::string CInstallRun::DatabaseName(const std::tm& localTime, uint32_t counter
     return name;
 }
 
-bool CInstallRun::WriteEntry(CAudioRow& row, CDiskFile& file, uint32_t databaseCounter) const {
+bool CInstallRun::WriteEntry(CAudioRow& row, CFile& file, uint32_t databaseCounter) const {
     if (mode_ == InstallMode::kQueue) {
         row.SetDatabaseName(DatabaseName(localTime_, databaseCounter));
         return row.WriteDatabase(&file);
     }
     return row.Item() && row.Item()->WritePayload(file) == kResultOk;
+}
+
+InstallEntryStatus CInstallRun::WriteFile(CAudioRow& row, const std::filesystem::path& path,
+                                          uint32_t databaseCounter) const {
+    auto file = CWholeFile::Create(path);
+    if (!file) return InstallEntryStatus::kCannotCreate;
+    bool written = WriteEntry(row, file->File(), databaseCounter);
+    // A full disk may show only when the buffered bytes go out.
+    written = file->Finish() && written;
+    written = written && (!accept_ || accept_(path)) && file->Commit();
+    return written ? InstallEntryStatus::kWritten : InstallEntryStatus::kWriteFailed;
+}
+
+ReplaceAnswer CInstallRun::ReplaceRule(const std::filesystem::path& path, const std::string& fileName,
+                                       bool& replaceAll) const {
+    std::error_code error;
+    const bool held = std::filesystem::symlink_status(path, error).type() != std::filesystem::file_type::not_found;
+    if (!askReplace_ || replaceAll || !held) return ReplaceAnswer::kReplace;
+    const ReplaceAnswer answer = askReplace_->AskReplace(fileName);
+    if (answer == ReplaceAnswer::kReplaceAll) replaceAll = true;
+    return answer;
 }
 
 InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CProgressState& progress,
@@ -67,6 +89,7 @@ InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CP
 
     uint32_t databaseCounter = 1;
     int32_t processed = 0;
+    bool replaceAll = false;
     for (size_t index = 0; index < entries.size(); ++index) {
         if (progress.IsCancelled()) break;
         observer.PumpMessages();
@@ -86,28 +109,28 @@ InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CP
         observer.SetCurrentText(fullName);
         const std::filesystem::path path = folder_ / fullName;
 
-        auto file = CDiskFile::Open(path.string(), CDiskFile::Mode::CreateWrite);
-        if (!file) {
-            // Reported by its file name; it does not move the bar.
-            outcome.failed.push_back(*fileName);
-            observer.EntryFinished({index, fullName, InstallEntryStatus::kCannotCreate});
-            continue;
+        const ReplaceAnswer replace = ReplaceRule(path, fullName, replaceAll);
+        if (replace == ReplaceAnswer::kCancel) break;
+        const InstallEntryStatus status =
+            replace == ReplaceAnswer::kSkip ? InstallEntryStatus::kSkipped : WriteFile(row, path, databaseCounter);
+        switch (status) {
+            case InstallEntryStatus::kWritten:
+                outcome.succeeded.push_back(int32_t(index));
+                if (mode_ == InstallMode::kQueue) ++databaseCounter;
+                break;
+            case InstallEntryStatus::kCannotCreate:
+                // Reported by its file name; it does not move the bar.
+                outcome.failed.push_back(*fileName);
+                break;
+            case InstallEntryStatus::kWriteFailed:
+                outcome.failed.push_back(name);
+                break;
+            case InstallEntryStatus::kNoFreeName:
+            case InstallEntryStatus::kSkipped:
+                break;
         }
-        bool written = WriteEntry(row, *file, databaseCounter);
-        // A full disk may show only when the buffered bytes go out on closing.
-        written = file->Close() && written;
-        written = written && (!accept_ || accept_(path));
-        if (written) {
-            outcome.succeeded.push_back(int32_t(index));
-            if (mode_ == InstallMode::kQueue) ++databaseCounter;
-            observer.EntryFinished({index, fullName, InstallEntryStatus::kWritten});
-        } else {
-            // No half-written file is left for the handheld.
-            std::error_code ignored;
-            std::filesystem::remove(path, ignored);
-            outcome.failed.push_back(name);
-            observer.EntryFinished({index, fullName, InstallEntryStatus::kWriteFailed});
-        }
+        observer.EntryFinished({index, fullName, status});
+        if (status == InstallEntryStatus::kCannotCreate) continue;
         ++processed;
         progress.ReportProgress(CProgressState::kPercent, MulDiv(100, processed, checkedCount));
     }

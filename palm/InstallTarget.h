@@ -22,9 +22,10 @@ struct InstallTarget {
 };
 
 // Creates the install folder (one level; an existing folder is fine) and writes the checked
-// entries into it as databases, dated now. For J-Pilot each written file's absolute path is
-// appended to its install list; a file whose path the list does not take is removed and its entry
-// fails. An empty install folder writes nothing.
+// entries into it as databases, dated now; a database of the same name queued earlier is
+// replaced. For J-Pilot each file's absolute path is appended to its install list before the file
+// takes its name; a file whose path the list does not take never does (an earlier database of that
+// name stays, as listed), and its entry fails. An empty install folder writes nothing.
 InstallOutcome QueueForNextHotSync(const InstallTarget& target, const std::vector<InstallListEntry>& entries,
                                    CProgressState& progress, CInstallObserver& observer);
 

@@ -12,6 +12,7 @@
 #include "app/install/InstallResultDlgs.h"
 #include "app/install/InstallUserDlg.h"
 #include "app/install/PalmDesktopMissingDlg.h"
+#include "app/install/ReplaceQuestionBox.h"
 #include "app/main/AppSettings.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/QuilletVw.h"
@@ -40,9 +41,8 @@ private:
 
 // A run of the installation core into one folder, as the commands write it.
 auto Through(const CInstallRun& run) {
-    return [&run](const std::vector<InstallListEntry>& entries, CProgressState& progress, CInstallObserver& observer) {
-        return run.Run(entries, progress, observer);
-    };
+    return [&run](const std::vector<InstallListEntry>& entries, CProgressState& progress, CInstallObserver& observer,
+                  QWidget&) { return run.Run(entries, progress, observer); };
 }
 
 // Sets a flag for the life of the object.
@@ -85,9 +85,8 @@ void CInstallCommands::InstallOnNextHotSync() {
     if (target.installFolder.empty()) return;
     const InstallOutcome outcome = Write(
         LoadStr(kIdsInstalling),
-        [&target](const std::vector<InstallListEntry>& entries, CProgressState& progress, CInstallObserver& observer) {
-            return QueueForNextHotSync(target, entries, progress, observer);
-        });
+        [&target](const std::vector<InstallListEntry>& entries, CProgressState& progress, CInstallObserver& observer,
+                  QWidget&) { return QueueForNextHotSync(target, entries, progress, observer); });
     Report(outcome, {LoadStr(TemplateText::kInstallDoneText), true, [&] { choice.ResetInstallMaskIfUnset(target); }},
            focused);
 }
@@ -95,8 +94,15 @@ void CInstallCommands::InstallOnNextHotSync() {
 void CInstallCommands::DumpForDebug() {
     const QPointer<QWidget> focused = MainWindow()->focusWidget();
     const std::filesystem::path folder = FolderPath(context_.dumpFolder);
-    std::error_code ignored;
-    std::filesystem::create_directory(folder, ignored);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        CModalSeams::ShowMessage(MainWindow(), CModalSeams::Icon::Warning, LoadStr(kIdsWarning),
+                                 LoadStr(TemplateText::kDumpFolderFailed)
+                                     .arg(QDir::toNativeSeparators(context_.dumpFolder),
+                                          QString::fromLocal8Bit(error.message().c_str())));
+        return;
+    }
     const CInstallRun run(InstallMode::kDump, folder, LocalTimeNow());
     const InstallOutcome outcome = Write(LoadStr(kIdsInstalling), Through(run));
     Report(outcome, {LoadStr(TemplateText::kInstallDoneText), true, {}}, focused);
@@ -108,8 +114,15 @@ void CInstallCommands::OnSaveToFolder() {
         CModalSeams::GetExistingDirectory(MainWindow(), LoadStr(TemplateText::kSaveToFolderCaption), saveFolder_);
     if (folder.isEmpty()) return;
     saveFolder_ = folder;
-    const CInstallRun run(InstallMode::kQueue, FolderPath(folder), LocalTimeNow());
-    const InstallOutcome outcome = Write(LoadStr(TemplateText::kSaving), Through(run));
+    // The folder is the user's: a file it holds is replaced only when the user says so.
+    const InstallOutcome outcome =
+        Write(LoadStr(TemplateText::kSaving),
+              [&folder](const std::vector<InstallListEntry>& entries, CProgressState& progress,
+                        CInstallObserver& observer, QWidget& progressWindow) {
+                  CReplaceQuestionBox question(folder, &progressWindow);
+                  const CInstallRun run(InstallMode::kQueue, FolderPath(folder), LocalTimeNow(), {}, &question);
+                  return run.Run(entries, progress, observer);
+              });
     Report(outcome, {LoadStr(TemplateText::kSavedToFolderText).arg(QDir::toNativeSeparators(folder)), false, {}},
            focused);
 }
@@ -136,7 +149,7 @@ InstallOutcome CInstallCommands::Write(const QString& title, const Writer& write
     const CFlagSet writing(writing_);
     CProgressSession session(MainWindow(), title);
     CProgressWindowObserver observer(session.Dialog());
-    return write(entries, CProgressState::Global(), observer);
+    return write(entries, CProgressState::Global(), observer, session.Dialog());
 }
 
 void CInstallCommands::Report(const InstallOutcome& outcome, const Completion& completion,

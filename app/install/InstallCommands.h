@@ -18,7 +18,7 @@ class CQuilletVw;
 // What the install commands take from the program's start-up.
 struct InstallContext {
     int debugMode;              // exactly 1: Install writes the plain payloads into the dump folder
-    QString dumpFolder;         // created when first written to
+    QString dumpFolder;         // made, with its parents, when first written to
     CPalmDesktop& palmDesktop;  // bound again when the user chooses the Palm Desktop folder
 };
 
@@ -37,8 +37,9 @@ public:
     bool IsWriting() const { return writing_; }
 
 private:
+    // `progressWindow` owns the questions that a run asks.
     using Writer = std::function<InstallOutcome(const std::vector<InstallListEntry>& entries, CProgressState& progress,
-                                                CInstallObserver& observer)>;
+                                                CInstallObserver& observer, QWidget& progressWindow)>;
     // What the completion dialog says and what follows it.
     struct Completion {
         QString text;

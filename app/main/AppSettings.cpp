@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 #include "palm/PalmDesktop.h"
 
@@ -36,6 +37,11 @@ int ReadDebugMode() {
     bool number = false;
     const int value = settings.value(QString::fromLatin1(kDebugModeKey), 0).toInt(&number);
     return number ? value : 0;
+}
+
+QString DebugDumpFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(QStringLiteral("tonaro2/DebugFileDump"));
 }
 
 std::optional<std::string> FindPalmDesktopPath() {

@@ -15,6 +15,10 @@ inline constexpr const char* kSettingsApplication = "Tonaro 2";
 // its place on the first run so that it can be set by hand.
 int ReadDebugMode();
 
+// Where DebugMode 1 dumps the payloads: DebugFileDump in the program's folder of the user's data,
+// $XDG_DATA_HOME/tonaro2 (~/.local/share/tonaro2 when that is unset).
+QString DebugDumpFolder();
+
 // The folder of the Palm Desktop software: the "Path" value of the Palm Desktop's settings
 // (organization "U.S. Robotics", application "Pilot Desktop", group "Core"), in the file system's
 // encoding; nothing when it is missing, empty or too long for the libraries.

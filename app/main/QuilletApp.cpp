@@ -42,7 +42,7 @@ CQuilletApp::~CQuilletApp() {
 
 bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handovers, CSignalWatcher* signalWatcher) {
     debugMode_ = ReadDebugMode();
-    dumpFolder_ = QDir::current().absoluteFilePath(QStringLiteral("DebugFileDump"));
+    dumpFolder_ = DebugDumpFolder();
     palmDesktop_->Bind(FindPalmDesktopPath());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tonaro2.svg")));
     QGuiApplication::setDesktopFileName(QStringLiteral("tonaro2"));

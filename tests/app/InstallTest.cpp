@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <cstring>
@@ -77,10 +78,17 @@ protected:
         hadJPilotHome_ = qEnvironmentVariableIsSet("JPILOT_HOME");
         qputenv("JPILOT_HOME", QByteArray::fromStdString((root_ / "jpilot-home").string()));
         savedCurrent_ = QDir::currentPath();
+        savedDataHome_ = qgetenv("XDG_DATA_HOME");
+        hadDataHome_ = qEnvironmentVariableIsSet("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", QByteArray::fromStdString((root_ / "data").string()));
     }
     void TearDown() override {
         AppFixture::TearDown();
         QDir::setCurrent(savedCurrent_);
+        if (hadDataHome_)
+            qputenv("XDG_DATA_HOME", savedDataHome_);
+        else
+            qunsetenv("XDG_DATA_HOME");
         if (hadJPilotHome_)
             qputenv("JPILOT_HOME", savedJPilotHome_);
         else
@@ -178,6 +186,8 @@ protected:
     QByteArray savedJPilotHome_;
     bool hadJPilotHome_ = false;
     QString savedCurrent_;
+    QByteArray savedDataHome_;
+    bool hadDataHome_ = false;
 };
 
 TEST_F(InstallTest, NamesSharedInAnyCaseTakeSuffixesAndEachWrittenDatabaseTakesTheNextCounter) {
@@ -318,6 +328,7 @@ TEST_F(InstallTest, RenamedEntriesAreWrittenInsideTheInstallFolderAndNowhereElse
     EXPECT_EQ(recordNames, (std::vector<std::string>{"..", "../Escape", "a/b"}));
 }
 
+// The dump goes to the program's folder of the user's data, whatever folder it was started from.
 TEST_F(InstallTest, DebugModeOneDumpsThePayloadsWithoutPalmDesktopAndTellsItDone) {
     SetDebugMode(1);
     ASSERT_TRUE(QDir().mkpath(files_.filePath("run")));
@@ -329,7 +340,8 @@ TEST_F(InstallTest, DebugModeOneDumpsThePayloadsWithoutPalmDesktopAndTellsItDone
     EXPECT_EQ(SeenIds(), std::vector<int>{kInstallDoneDlg});
     EXPECT_EQ(Seen(kInstallDoneDlg).text, kHotSyncText);
     EXPECT_EQ(Model().rowCount(), 0);
-    const fs::path dump = root_ / "run" / "DebugFileDump";
+    EXPECT_FALSE(fs::exists(root_ / "run" / "DebugFileDump"));
+    const fs::path dump = root_ / "data" / "tonaro2" / "DebugFileDump";
     EXPECT_EQ(FilesBelow(dump), (std::vector<std::string>{"Tune-001.MID", "tune-002.WAV"}));
     // Each file is the entry's payload: the database without its 86-byte header and record entry
     // and the 38-byte record header.
@@ -344,6 +356,22 @@ TEST_F(InstallTest, DebugModeOneDumpsThePayloadsWithoutPalmDesktopAndTellsItDone
         ASSERT_GE(bytes.size(), 4u);
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), d.magic) << d.file;
     }
+}
+
+TEST_F(InstallTest, ADumpFolderThatCannotBeMadeIsReportedAndTheEntriesStay) {
+    SetDebugMode(1);
+    std::ofstream(root_ / "data") << "a file where the data folder would be";
+    Start({Song("Tune.mid")});
+    Frame().Action(kCmdInstall)->trigger();
+    EXPECT_TRUE(seen_.empty());
+    ASSERT_EQ(CModalSeams::MessagesShown().size(), 1u);
+    const CModalSeams::MessageShown& message = CModalSeams::MessagesShown().front();
+    EXPECT_EQ(message.icon, CModalSeams::Icon::Warning);
+    const QString folder = QString::fromStdString((root_ / "data" / "tonaro2" / "DebugFileDump").string());
+    EXPECT_EQ(message.text,
+              QString("The folder \u201c%1\u201d for the debug dump cannot be made: Not a directory.").arg(folder));
+    EXPECT_EQ(Names(), std::vector<std::string>{"Tune"});
+    EXPECT_TRUE(Frame().isEnabled());
 }
 
 TEST_F(InstallTest, CancelKeepsTheEntriesNotYetReachedWhileWrittenOnesLeave) {
@@ -476,6 +504,49 @@ TEST_F(InstallTest, SavingToAFolderWritesTheSameDatabasesAndKeepsTheRows) {
     QStringList fileMenu;
     for (QAction* action : Frame().menuBar()->actions().front()->menu()->actions()) fileMenu << action->text();
     EXPECT_TRUE(fileMenu.contains("&Save Databases to Folder..."));
+}
+
+// The chosen folder is the user's: a file of the same name is replaced only when the user says so.
+TEST_F(InstallTest, SavingIntoAFolderThatHoldsTheNameAsksAndSkipKeepsTheFile) {
+    Start({Song("Morning.mid"), Song("Noon.mid", 2)});
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    const fs::path folder = root_ / "card";
+    fs::create_directories(folder);
+    CModalSeams::QueueDirectory(QString::fromStdString(folder.string()));
+    AnswerDialogs(1);
+    Frame().Action(kCmdSaveToFolder)->trigger();
+    const std::vector<uint8_t> earlierMorning = ReadBytes(folder / "Morning.PDB");
+    ASSERT_EQ(Counter(ReadBack(folder / "Noon.PDB", sizes)), "00002");
+
+    QStringList questions;
+    for (const char* button : {"skipButton", "replaceButton"}) {
+        CModalSeams::QueueDialogAnswer([&questions, button](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            if (!box) {
+                ADD_FAILURE() << "expected the question, not " << dialog.windowTitle().toStdString();
+                return int(QDialog::Rejected);
+            }
+            questions << box->windowTitle() + ": " + box->text();
+            box->findChild<QPushButton*>(button)->click();
+            return box->result();
+        });
+    }
+    AnswerDialogs(1);
+    CModalSeams::QueueDirectory(QString::fromStdString(folder.string()));
+    Frame().Action(kCmdSaveToFolder)->trigger();
+
+    const QString in = QString::fromStdString(folder.string());
+    EXPECT_EQ(
+        questions,
+        (QStringList{"Replace File: \u201cMorning.PDB\u201d already exists in \u201c" + in + "\u201d. Replace it?",
+                     "Replace File: \u201cNoon.PDB\u201d already exists in \u201c" + in + "\u201d. Replace it?"}));
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallDoneDlg, kInstallDoneDlg}));
+    EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Morning.PDB", "Noon.PDB"}));
+    EXPECT_TRUE(ReadBytes(folder / "Morning.PDB") == earlierMorning) << "the skipped Morning.PDB changed";
+    EXPECT_EQ(Counter(ReadBack(folder / "Morning.PDB", sizes)), "00001");
+    // The one database written in this run.
+    EXPECT_EQ(Counter(ReadBack(folder / "Noon.PDB", sizes)), "00001");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Morning", "Noon"}));
 }
 
 // The Palm Desktop libraries of other makers: the install folder is their root directory followed

@@ -1,13 +1,12 @@
 // Installation and loading when the system fails underneath: a disk that fills, a folder that
 // cannot take files, a folder removed while the run goes on, and memory that runs out.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <set>
 
@@ -17,6 +16,8 @@
 #include "audio/LegacyCodePage.h"
 #include "audio/ResultCode.h"
 #include "palm/AudioRow.h"
+#include "palm/FileSizeLimit.h"
+#include "palm/InstallRows.h"
 #include "palm/InstallRun.h"
 #include "palm/WaveAdjustment.h"
 
@@ -24,7 +25,6 @@ namespace tonaro {
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
 
 void Put16(Bytes& b, uint16_t v) {
     b.insert(b.end(), {uint8_t(v), uint8_t(v >> 8)});
@@ -81,23 +81,28 @@ RowState StateOf(const CAudioRow& row) {
     return {row.GetName(), row.ConvertedSize(), row.Item() ? row.Item()->GetPayloadSize() : 0};
 }
 
-// Records what the run reports, and checks each file reported written while it is still there.
+// Records what the run reports, and checks each file reported written while it is still there; a
+// file of a failed entry must be as it was before the entry: absent, or the earlier file.
 class CheckingObserver : public CInstallObserver {
 public:
     CheckingObserver(const fs::path& folder, const std::vector<InstallListEntry>& list)
         : folder_(folder), list_(list) {}
     void SetCurrentText(const std::string& fileName) override {
         if (beforeEntry) beforeEntry(fileName);
+        std::error_code error;
+        before_ = fs::exists(folder_ / fileName, error) ? std::optional(ReadBytes(folder_ / fileName)) : std::nullopt;
     }
     void EntryFinished(const InstallEntryResult& result) override {
         statuses.push_back(result.status);
         if (result.status != InstallEntryStatus::kWritten) {
-            EXPECT_FALSE(fs::exists(folder_ / result.fileName)) << "a failed entry left " << result.fileName;
+            if (result.fileName.empty()) return;
+            std::error_code error;
+            const bool exists = fs::exists(folder_ / result.fileName, error);
+            EXPECT_TRUE((exists ? std::optional(ReadBytes(folder_ / result.fileName)) : std::nullopt) == before_)
+                << "a failed entry changed " << result.fileName;
             return;
         }
-        std::error_code error;
-        EXPECT_EQ(fs::file_size(folder_ / result.fileName, error), list_[result.index].row->ConvertedSize())
-            << result.fileName << " is reported written but is not whole";
+        ReadWrittenDatabase(folder_ / result.fileName, *list_[result.index].row);
     }
 
     std::function<void(const std::string&)> beforeEntry;
@@ -106,6 +111,7 @@ public:
 private:
     fs::path folder_;
     const std::vector<InstallListEntry>& list_;
+    std::optional<Bytes> before_;
 };
 
 class InstallFaultTest : public ::testing::Test {
@@ -142,31 +148,33 @@ protected:
 
 using Status = InstallEntryStatus;
 
-// The file size limit makes the kernel refuse bytes past it (EFBIG) as a full disk would, and it
-// binds root as well. The small MIDI databases fit under it, the WAVE database does not.
-TEST_F(InstallFaultTest, DatabaseThatDoesNotFitOnTheDiskFailsAndIsRemoved) {
+// A database that does not fit on the disk fails, and the database of its name that an earlier
+// run queued stays as it was; the others replace theirs, as the install folder's rule says. The
+// small MIDI databases fit under the limit, the WAVE database does not.
+TEST_F(InstallFaultTest, DatabaseThatDoesNotFitOnTheDiskFailsAndKeepsTheEarlierOneOfItsName) {
     Add(LoadedRow(FormatOneSmf(), "/m/first.mid"));
     Add(LoadedRow(PcmWave(11025), "/s/long.wav"));
     Add(LoadedRow(FormatOneSmf(), "/m/last.mid"));
     ASSERT_LT(rows[0]->ConvertedSize(), 1024u);
     ASSERT_GT(rows[1]->ConvertedSize(), 4096u);
+    CheckingObserver earlierRun(folder, list);
+    ASSERT_EQ(Run(folder, earlierRun).succeeded, (std::vector<int32_t>{0, 1, 2}));
+    const Bytes earlier = ReadBytes(folder / "long.PDB");
     const std::vector<RowState> before = States();
 
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = 4096;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
     CheckingObserver observer(folder, list);
-    const InstallOutcome outcome = Run(folder, observer);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, savedSignal);
+    InstallOutcome outcome;
+    {
+        const FileSizeLimit full(4096);
+        outcome = Run(folder, observer);
+    }
 
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"long"}));
     EXPECT_EQ(observer.statuses, (std::vector<Status>{Status::kWritten, Status::kWriteFailed, Status::kWritten}));
-    EXPECT_FALSE(fs::exists(folder / "long.PDB"));
+    EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"first.PDB", "last.PDB", "long.PDB"}));
+    EXPECT_TRUE(ReadBytes(folder / "long.PDB") == earlier) << "the earlier long.PDB changed";
+    ReadWrittenDatabase(folder / "long.PDB", *rows[1]);
     EXPECT_EQ(States(), before);
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "app/progress/ProgressState.h"
 #include "audio/LegacyCodePage.h"
@@ -80,12 +83,14 @@ TEST_F(InstallRunTest, FailedDatabaseIsRemovedAndDoesNotAdvanceTheCounter) {
     EXPECT_EQ(DatabaseNameIn("C.PDB"), "AlarmSound2026121004050600002");
 }
 
-// The acceptor sees each file closed and whole; what it refuses is gone and counts as failed.
-TEST_F(InstallRunTest, RefusedFileIsRemovedAndDoesNotAdvanceTheCounter) {
+// The acceptor is asked before each whole file takes its name; a file it refuses never takes it,
+// so an earlier file of that name stays, and its entry fails without advancing the counter.
+TEST_F(InstallRunTest, RefusedFileNeverTakesItsNameAndDoesNotAdvanceTheCounter) {
     for (const char* name : {"A", "B", "C"}) Add(SmfRow(name));
+    std::ofstream(folder / "B.PDB") << "earlier";
     std::vector<std::string> offered;
     const InstallAcceptor accept = [&](const fs::path& file) {
-        EXPECT_EQ(fs::file_size(file), rows[offered.size()]->ConvertedSize()) << file;
+        EXPECT_EQ(file.parent_path(), folder);
         offered.push_back(file.filename().string());
         return file.filename() != "B.PDB";
     };
@@ -94,8 +99,91 @@ TEST_F(InstallRunTest, RefusedFileIsRemovedAndDoesNotAdvanceTheCounter) {
     EXPECT_EQ(offered, (std::vector<std::string>{"A.PDB", "B.PDB", "C.PDB"}));
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"B"}));
-    EXPECT_EQ(Files(), (std::vector<std::string>{"A.PDB", "C.PDB"}));
-    EXPECT_EQ(DatabaseNameIn("C.PDB"), "AlarmSound2026121004050600002");
+    EXPECT_EQ(Files(), (std::vector<std::string>{"A.PDB", "B.PDB", "C.PDB"}));
+    EXPECT_EQ(Read("B.PDB"), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+    EXPECT_EQ(ReadWrittenDatabase(folder / "C.PDB", *rows[2]).name, "AlarmSound2026121004050600002");
+}
+
+// A database is written under a temporary name first, yet ends up as any new file of the user's
+// would: readable by others as the umask allows, with no temporary file left beside it.
+TEST_F(InstallRunTest, WrittenFilesGetTheModeOfANewFileAndNoTemporaryIsLeft) {
+    Add(SmfRow("Alarm"));
+    const mode_t saved = ::umask(022);
+    const InstallOutcome outcome = Run();
+    ::umask(saved);
+    ASSERT_EQ(outcome.succeeded, std::vector<int32_t>{0});
+    EXPECT_EQ(Files(), std::vector<std::string>{"Alarm.PDB"});
+    EXPECT_EQ(fs::status(folder / "Alarm.PDB").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+}
+
+// Answers the questions of a run in order, and notes what they were about.
+class ScriptedQuestion : public CReplaceQuestion {
+public:
+    explicit ScriptedQuestion(std::vector<ReplaceAnswer> answers) : answers_(std::move(answers)) {}
+    ReplaceAnswer AskReplace(const std::string& fileName) override {
+        asked.push_back(fileName);
+        if (asked.size() > answers_.size()) {
+            ADD_FAILURE() << "unexpected question about " << fileName;
+            return ReplaceAnswer::kCancel;
+        }
+        return answers_[asked.size() - 1];
+    }
+    std::vector<std::string> asked;
+
+private:
+    std::vector<ReplaceAnswer> answers_;
+};
+
+// A folder of the user's that holds A.PDB and B.PDB: saving A, B and C asks about A and B, and
+// each answer does what it says; C, new to the folder, is written without a question.
+TEST_F(InstallRunTest, FilesTheFolderHeldAreReplacedOnlyAsTheUserAnswers) {
+    using R = ReplaceAnswer;
+    for (const char* name : {"A", "B", "C"}) Add(SmfRow(name));
+    const struct {
+        const char* what;
+        std::vector<R> answers;
+        std::vector<std::string> asked;
+        std::vector<int32_t> succeeded;  // C is written when 2 is among them
+    } kCases[] = {
+        {"replace each", {R::kReplace, R::kReplace}, {"A.PDB", "B.PDB"}, {0, 1, 2}},
+        {"skip the first", {R::kSkip, R::kReplace}, {"A.PDB", "B.PDB"}, {1, 2}},
+        {"skip both", {R::kSkip, R::kSkip}, {"A.PDB", "B.PDB"}, {2}},
+        {"replace all", {R::kReplaceAll}, {"A.PDB"}, {0, 1, 2}},
+        {"cancel at the first", {R::kCancel}, {"A.PDB"}, {}},
+        {"cancel at the second", {R::kReplace, R::kCancel}, {"A.PDB", "B.PDB"}, {0}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        InstallRows earlier;
+        for (const char* name : {"A", "B"}) earlier.Add(SmfRow(name));
+        CInstallObserver observer;
+        ASSERT_EQ(CInstallRun(InstallMode::kQueue, folder, time).Run(earlier.list, progress, observer).succeeded.size(),
+                  2u);
+        const Bytes earlierA = Read("A.PDB"), earlierB = Read("B.PDB");
+
+        ScriptedQuestion question(c.answers);
+        const InstallOutcome outcome =
+            CInstallRun(InstallMode::kQueue, folder, time, {}, &question).Run(list, progress, observer);
+        EXPECT_EQ(question.asked, c.asked);
+        EXPECT_EQ(outcome.succeeded, c.succeeded);
+        EXPECT_TRUE(outcome.failed.empty());
+        const bool cWritten = std::count(c.succeeded.begin(), c.succeeded.end(), 2) > 0;
+        EXPECT_EQ(Files(), cWritten ? (std::vector<std::string>{"A.PDB", "B.PDB", "C.PDB"})
+                                    : (std::vector<std::string>{"A.PDB", "B.PDB"}));
+        const Bytes* kept[] = {&earlierA, &earlierB};
+        for (int32_t i = 0; i < 3; ++i) {
+            const fs::path file = folder / (rows[size_t(i)]->GetName() + ".PDB");
+            if (std::count(c.succeeded.begin(), c.succeeded.end(), i)) {
+                ReadWrittenDatabase(file, *rows[size_t(i)]);
+            } else if (i < 2) {
+                EXPECT_TRUE(Read(file.filename().string()) == *kept[i]) << file << " was replaced";
+                ReadWrittenDatabase(file, *earlier.rows[size_t(i)]);
+            }
+        }
+    }
 }
 
 // Renamed entries may hold separators and dots: their files stay in the install folder, and their

@@ -9,6 +9,7 @@
 
 #include "app/progress/ProgressState.h"
 #include "audio/LegacyCodePage.h"
+#include "palm/FileSizeLimit.h"
 #include "palm/InstallRows.h"
 #include "palm/InstallTarget.h"
 #include "palm/JPilotHome.h"
@@ -124,6 +125,40 @@ TEST_F(JPilotTest, ListThatCannotTakeTheLineKeepsItsLines) {
     fs::remove(list);
     fs::create_directory(list);
     EXPECT_FALSE(AppendToInstallList(list, "/db/A.PDB"));
+}
+
+// Queuing a database again while the install list cannot take its line fails that entry alone:
+// the database of its name that an earlier run queued, and that the list still names, stays.
+TEST_F(JPilotTest, ListThatCannotTakeTheLineKeepsTheEarlierDatabaseOfTheName) {
+    const InstallTarget target{"J-Pilot", home.DatabaseFolder().string(), CPalmDesktopStandIn::kJPilotUserId,
+                               CPalmDesktopStandIn::kInstallMask, home.InstallList()};
+    std::string earlierLines;
+    for (int i = 0; i < 100; ++i) earlierLines += "/old/Earlier-" + std::to_string(i) + ".PDB\n";
+    WriteText(home.InstallList(), earlierLines);
+    InstallRows first;
+    first.Add(SmfRow("music004"));
+    CInstallObserver observer;
+    ASSERT_EQ(QueueForNextHotSync(target, first.list, progress, observer).succeeded, std::vector<int32_t>{0});
+    const fs::path database = home.DatabaseFolder() / "music004.PDB";
+    const Bytes earlier = ReadBytes(database);
+    const std::string listed = ReadText(home.InstallList());
+    ASSERT_EQ(listed, earlierLines + database.string() + "\n");
+
+    InstallRows again;
+    again.Add(SmfRow("music004"));
+    InstallOutcome outcome;
+    {
+        // The list is full; the database itself would fit.
+        const FileSizeLimit full(listed.size());
+        ASSERT_LT(again.rows[0]->ConvertedSize(), listed.size());
+        outcome = QueueForNextHotSync(target, again.list, progress, observer);
+    }
+    EXPECT_TRUE(outcome.succeeded.empty());
+    EXPECT_EQ(outcome.failed, std::vector<std::string>{"music004"});
+    EXPECT_EQ(FilesIn(home.DatabaseFolder()), std::vector<std::string>{"music004.PDB"});
+    EXPECT_TRUE(ReadBytes(database) == earlier) << "the earlier music004.PDB changed";
+    ReadWrittenDatabase(database, *first.rows[0]);
+    EXPECT_EQ(ReadText(home.InstallList()), listed);
 }
 
 // J-Pilot's home binds the stand-in without a Palm Desktop folder and offers its user after the
