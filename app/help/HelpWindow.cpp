@@ -25,12 +25,12 @@ QPushButton* NavigationButton(TemplateText text, QStyle::StandardPixmap icon, co
 }  // namespace
 
 CHelpWindow::CHelpWindow()
-    : QWidget(nullptr, Qt::Window),
-      browser_(new QTextBrowser(this)),
+    : browser_(new QTextBrowser),
       back_(NavigationButton(TemplateText::kHelpBack, QStyle::SP_ArrowBack, "helpBack", this)),
       forward_(NavigationButton(TemplateText::kHelpForward, QStyle::SP_ArrowForward, "helpForward", this)),
       contents_(NavigationButton(TemplateText::kHelpContents, QStyle::SP_DirHomeIcon, "helpContents", this)) {
     setObjectName(QStringLiteral("helpWindow"));
+    setAttribute(Qt::WA_QuitOnClose, false);
     setWindowTitle(LoadStr(TemplateText::kHelpTitle));
     setWindowIcon(QIcon(QStringLiteral(":/icons/tonaro2.svg")));
     browser_->setObjectName(QStringLiteral("helpBrowser"));
@@ -41,9 +41,11 @@ CHelpWindow::CHelpWindow()
     buttons->addWidget(forward_);
     buttons->addWidget(contents_);
     buttons->addStretch();
-    auto* layout = new QVBoxLayout(this);
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
+    setCentralWidget(page);
     resize(CDialogUnits(font()).Size(300, 330));
 
     back_->setEnabled(false);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QUrl>
-#include <QWidget>
+#include <QMainWindow>
 
 class QPushButton;
 class QTextBrowser;
@@ -9,8 +9,9 @@ class QTextBrowser;
 namespace tonaro {
 
 // The help pages in a window of their own, with Back, Forward and Contents. It has no owner, so
-// that a dialog which blocks the main window leaves it usable.
-class CHelpWindow final : public QWidget {
+// that a dialog which blocks the main window leaves it usable, and it does not keep the program
+// running once the main window has closed. A main window, so that screen readers present it as one.
+class CHelpWindow final : public QMainWindow {
     Q_OBJECT
 
 public:

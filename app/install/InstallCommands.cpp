@@ -9,6 +9,7 @@
 #include "app/common/ModalSeams.h"
 #include "app/common/ProgressSession.h"
 #include "app/common/StringTable.h"
+#include "app/common/UserFolders.h"
 #include "app/install/InstallResultDlgs.h"
 #include "app/install/InstallUserDlg.h"
 #include "app/install/PalmDesktopMissingDlg.h"
@@ -62,7 +63,7 @@ private:
 CInstallCommands::CInstallCommands(CQuilletVw& view, InstallContext context)
     : view_(view),
       context_(std::move(context)),
-      saveFolder_(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)) {}
+      saveFolder_(ExistingUserFolder(QStandardPaths::DocumentsLocation)) {}
 
 QWidget* CInstallCommands::MainWindow() const {
     return view_.window();

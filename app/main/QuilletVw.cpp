@@ -19,6 +19,7 @@
 #include "app/common/ModalSeams.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
+#include "app/common/UserFolders.h"
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/CellTexts.h"
@@ -86,7 +87,7 @@ CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallCont
     connect(list_, &CAudioListCtrl::nameEdited, this, &CQuilletVw::OnNameEdited, Qt::QueuedConnection);
     connect(list_, &CAudioListCtrl::rowDoubleClicked, this, [this] { OnPlay(); });
 
-    addFolder_ = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    addFolder_ = ExistingUserFolder(QStandardPaths::MusicLocation);
     LayOutForm();
     UpdateCommandStates();
 }
