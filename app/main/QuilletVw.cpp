@@ -259,6 +259,11 @@ void CQuilletVw::ApplyFocusRuleFrom(QWidget* focused) {
     // the caller remembers it first.
     const bool listHadFocus = focused && (focused == list_ || list_->isAncestorOf(focused));
     UpdateCommandStates();
+    // An open name editor keeps the keyboard whatever the buttons do meanwhile.
+    if (QWidget* editor = list_->NameEditor()) {
+        if (!editor->hasFocus()) editor->setFocus();
+        return;
+    }
     const bool fromButton =
         focused == install_ || focused == delete_ || focused == rename_ || focused == play_ || focused == stop_;
     if (fromButton && !focused->isEnabled()) {
