@@ -16,6 +16,7 @@
 #include "app/adjust/VolumeDlg.h"
 #include "app/common/DialogUnits.h"
 #include "app/common/DisabledWindow.h"
+#include "app/common/IdleGate.h"
 #include "app/common/ModalSeams.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
@@ -377,13 +378,13 @@ void CQuilletVw::OnAdjustVolume() {
 }
 
 void CQuilletVw::OnInstall() {
+    const CIdleGate::Step writing;
     installCommands_.OnInstall();
-    Q_EMIT writingEnded();
 }
 
 void CQuilletVw::OnSaveToFolder() {
+    const CIdleGate::Step writing;
     installCommands_.OnSaveToFolder();
-    Q_EMIT writingEnded();
 }
 
 void CQuilletVw::StopPreview() {
@@ -418,6 +419,7 @@ void CQuilletVw::AppendPendingFile(const QString& path) {
 
 void CQuilletVw::RunAddFiles() {
     if (adding_) return;
+    const CIdleGate::Step batch;
     adding_ = true;
     reading_ = true;
     QWidget* focused = window()->focusWidget();
@@ -456,6 +458,8 @@ void CQuilletVw::RemoveRows(const std::vector<int>& indexes) {
     if (indexes.empty()) return;
     QWidget* focused = window()->focusWidget();
     {
+        // The loop lets waiting events through; work they would start waits for its end.
+        const CIdleGate::Step deleting;
         CDisabledWindow disabled(window());
         CSuspendedRedraw redraw(list_);
         for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {
