@@ -3,6 +3,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "app/common/IdleGate.h"
+
 namespace tonaro {
 
 namespace {
@@ -47,6 +49,7 @@ T TakeFront(std::deque<T>& queue, T none) {
 }  // namespace
 
 void CModalSeams::ShowMessage(QWidget* owner, Icon icon, const QString& caption, const QString& text) {
+    const CIdleGate::Step modal;
     if (State().testMode) {
         State().messages.push_back({icon, caption, text});
         return;
@@ -56,18 +59,21 @@ void CModalSeams::ShowMessage(QWidget* owner, Icon icon, const QString& caption,
 }
 
 QStringList CModalSeams::GetOpenFileNames(QWidget* owner, const QString& folder, const QString& filter) {
+    const CIdleGate::Step modal;
     State().lastFolder = folder;
     if (State().testMode) return TakeFront(State().openFileNames, QStringList());
     return QFileDialog::getOpenFileNames(owner, QString(), folder, filter);
 }
 
 QString CModalSeams::GetExistingDirectory(QWidget* owner, const QString& caption, const QString& folder) {
+    const CIdleGate::Step modal;
     State().lastFolder = folder;
     if (State().testMode) return TakeFront(State().directories, QString());
     return QFileDialog::getExistingDirectory(owner, caption, folder);
 }
 
 int CModalSeams::RunDialog(QDialog& dialog) {
+    const CIdleGate::Step modal;
     if (!State().testMode) return dialog.exec();
     DialogAnswer answer = TakeFront(State().dialogAnswers, DialogAnswer());
     if (!answer) {

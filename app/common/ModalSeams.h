@@ -12,7 +12,8 @@ class QWidget;
 namespace tonaro {
 
 // Every modal window of the program opens through here, so that a test can answer it in advance
-// and no test waits in a modal loop. Outside test mode each call shows the real window.
+// and no test waits in a modal loop. Outside test mode each call shows the real window. While one
+// is open, the idle gate holds back work that would start inside its loop.
 class CModalSeams {
 public:
     enum class Icon { None, Information, Warning, Error };

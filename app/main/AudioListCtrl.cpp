@@ -148,12 +148,26 @@ void CAudioListCtrl::BeginRename(int index) {
     const QModelIndex cell = model()->index(index, CAudioListModel::kName);
     if (!cell.isValid()) return;
     setFocus();
-    setCurrentIndex(cell);
-    edit(cell);
+    // Only the focus moves: with a modifier held (Ctrl+R) the view's own move would toggle the
+    // row's selection, and the commands of the row would go with it.
+    selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
+    if (!edit(cell, AllEditTriggers, nullptr)) return;
+    TakeKeyboard();
+}
+
+void CAudioListCtrl::TakeKeyboard() {
+    auto* editor = qobject_cast<QLineEdit*>(NameEditor());
+    if (!editor) return;
+    // A menu that started the rename may have taken the activation with it.
+    if (!window()->isActiveWindow()) window()->activateWindow();
+    editor->setFocus(Qt::OtherFocusReason);
+    editor->selectAll();
 }
 
 QWidget* CAudioListCtrl::NameEditor() const {
-    return IsRenaming() ? viewport()->findChild<QWidget*>(QStringLiteral("nameEditor")) : nullptr;
+    // A closed editor lingers until deleted later; the open one belongs to the current row's name.
+    if (!IsRenaming()) return nullptr;
+    return indexWidget(model()->index(currentIndex().row(), CAudioListModel::kName));
 }
 
 bool CAudioListCtrl::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

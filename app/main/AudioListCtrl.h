@@ -29,6 +29,8 @@ public:
     const std::string& NameBeforeEdit() const { return nameBeforeEdit_; }
     bool IsRenaming() const { return state() == QAbstractItemView::EditingState; }
     QWidget* NameEditor() const;
+    // Gives the open name editor the keyboard, its text selected, so that typing replaces it.
+    void TakeKeyboard();
     // The focused row when it is also selected, else -1.
     int CurrentIndex() const;
     // Selected rows in ascending order.

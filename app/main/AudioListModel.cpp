@@ -7,6 +7,7 @@
 
 #include "app/common/StringTable.h"
 #include "app/main/CellTexts.h"
+#include "palm/SameFile.h"
 
 namespace tonaro {
 
@@ -182,10 +183,8 @@ int CAudioListModel::FindName(const std::string& name, int except) const {
 }
 
 int CAudioListModel::FindPath(const std::string& path) const {
-    const QString wanted = QString::fromStdString(path);
     for (int i = 0; i < rowCount(); ++i)
-        if (QString::fromStdString(entries_[size_t(i)].row->SourcePath()).compare(wanted, Qt::CaseInsensitive) == 0)
-            return i;
+        if (IsSameFile(entries_[size_t(i)].row->SourcePath(), path)) return i;
     return -1;
 }
 

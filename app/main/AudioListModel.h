@@ -47,7 +47,7 @@ public:
     uint64_t CheckedTotal() const;
     // The index of the first row whose name is exactly `name`, other than `except`; -1 when none.
     int FindName(const std::string& name, int except = -1) const;
-    // The index of the first row whose source path equals `path` in any letter case; -1 when none.
+    // The index of the first row whose source is the file `path` names; -1 when none.
     int FindPath(const std::string& path) const;
 
 Q_SIGNALS:

@@ -16,6 +16,7 @@
 #include <QStatusTipEvent>
 #include <QUrl>
 
+#include "app/common/IdleGate.h"
 #include "app/common/ModalSeams.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
@@ -72,8 +73,8 @@ CMainFrame::CMainFrame(std::unique_ptr<CPreviewPlayer> player, const InstallCont
     view_->List().installEventFilter(this);
     connect(view_, &CQuilletVw::commandStatesChanged, this, &CMainFrame::UpdateActions);
     connect(view_, &CQuilletVw::checkedTotalChanged, this, &CMainFrame::ShowTotal);
-    connect(
-        view_, &CQuilletVw::writingEnded, this, [this] { AddFiles({}); }, Qt::QueuedConnection);
+    // Files that arrived during a modal window or a step of the view go in once all have ended.
+    connect(&CIdleGate::Instance(), &CIdleGate::idle, this, [this] { AddFiles({}); });
     UpdateActions();
 }
 
@@ -190,7 +191,7 @@ void CMainFrame::InitialUpdate() {
 
 void CMainFrame::AddFiles(const QStringList& paths) {
     waitingFiles_ += paths;
-    if (view_->IsAddingFiles() || view_->IsWritingFiles()) return;
+    if (!CIdleGate::Instance().IsIdle()) return;
     while (!waitingFiles_.isEmpty()) {
         view_->ClearPendingLists();
         for (const QString& path : std::exchange(waitingFiles_, {})) view_->AppendPendingFile(path);
@@ -242,7 +243,9 @@ void CMainFrame::dropEvent(QDropEvent* event) {
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths.push_back(QFileInfo(url.toLocalFile()).absoluteFilePath());
     event->acceptProposedAction();
-    AddFiles(paths);
+    // The dragging program waits for this handler: the batch, with its warnings, starts after it.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { AddFiles(paths); }, Qt::QueuedConnection);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

@@ -41,7 +41,8 @@ public:
     int StatusMessage() const override { return message_; }
     void SetStatusMessage(int stringId) override { SetMessage(stringId); }
     // Adds files in one add-files run, as dropped files and the command line do. Files that
-    // arrive while a batch runs wait for it and then go in a run of their own.
+    // arrive while a batch, a deletion, a write or a modal window runs wait until all have ended
+    // and then go in a run of their own.
     void AddFiles(const QStringList& paths);
 
 protected:

@@ -16,6 +16,7 @@
 #include "app/adjust/VolumeDlg.h"
 #include "app/common/DialogUnits.h"
 #include "app/common/DisabledWindow.h"
+#include "app/common/IdleGate.h"
 #include "app/common/ModalSeams.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
@@ -260,6 +261,11 @@ void CQuilletVw::ApplyFocusRuleFrom(QWidget* focused) {
     // the caller remembers it first.
     const bool listHadFocus = focused && (focused == list_ || list_->isAncestorOf(focused));
     UpdateCommandStates();
+    // An open name editor keeps the keyboard whatever the buttons do meanwhile.
+    if (QWidget* editor = list_->NameEditor()) {
+        if (!editor->hasFocus()) editor->setFocus();
+        return;
+    }
     const bool fromButton =
         focused == install_ || focused == delete_ || focused == rename_ || focused == play_ || focused == stop_;
     if (fromButton && !focused->isEnabled()) {
@@ -373,13 +379,13 @@ void CQuilletVw::OnAdjustVolume() {
 }
 
 void CQuilletVw::OnInstall() {
+    const CIdleGate::Step writing;
     installCommands_.OnInstall();
-    Q_EMIT writingEnded();
 }
 
 void CQuilletVw::OnSaveToFolder() {
+    const CIdleGate::Step writing;
     installCommands_.OnSaveToFolder();
-    Q_EMIT writingEnded();
 }
 
 void CQuilletVw::StopPreview() {
@@ -414,6 +420,7 @@ void CQuilletVw::AppendPendingFile(const QString& path) {
 
 void CQuilletVw::RunAddFiles() {
     if (adding_) return;
+    const CIdleGate::Step batch;
     adding_ = true;
     reading_ = true;
     QWidget* focused = window()->focusWidget();
@@ -452,6 +459,8 @@ void CQuilletVw::RemoveRows(const std::vector<int>& indexes) {
     if (indexes.empty()) return;
     QWidget* focused = window()->focusWidget();
     {
+        // The loop lets waiting events through; work they would start waits for its end.
+        const CIdleGate::Step deleting;
         CDisabledWindow disabled(window());
         CSuspendedRedraw redraw(list_);
         for (auto index = indexes.rbegin(); index != indexes.rend(); ++index) {

@@ -88,8 +88,6 @@ Q_SIGNALS:
     void checkedTotalChanged(uint64_t total);
     // Command states were re-evaluated.
     void commandStatesChanged();
-    // Install or Save Databases to Folder ended; files that arrived meanwhile may go in now.
-    void writingEnded();
 
 protected:
     bool event(QEvent* event) override;

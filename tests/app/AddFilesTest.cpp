@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 
@@ -89,14 +90,20 @@ TEST_F(AddFilesTest, RepeatedNamesTakeSuffixesAndLongNamesAreCutToMakeRoom) {
     EXPECT_EQ(Names(), expected);
 }
 
-TEST_F(AddFilesTest, TheSamePathInAnotherLetterCaseIsAlreadyInTheList) {
-    Start({Song("Song.mid")});
+// The list holds files, not spellings: another way to reach a listed file is refused, another
+// file whose name differs only in letter case is added.
+TEST_F(AddFilesTest, AnotherSpellingOfAListedFileIsAlreadyInTheListAnotherFileIsNot) {
+    const QString listed = Song("Song.mid");
+    Start({listed});
+    const QString link = QDir(files_.path()).filePath("Link.mid");
+    ASSERT_TRUE(QFile::link(listed, link));
+    Song("sub/Other.mid");
     WarningSeen seen;
     AnswerWarning(seen);
-    Frame().AddFiles({Song("SONG.MID")});
-    EXPECT_EQ(Model().rowCount(), 1);
+    Frame().AddFiles({Song("SONG.MID"), QDir(files_.path()).filePath("sub/../Song.mid"), link});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Song", "SONG"}));
     EXPECT_EQ(seen.leftHeading, "The file is already in the list.");
-    EXPECT_EQ(seen.leftText, "SONG.MID\n");
+    EXPECT_EQ(seen.leftText, "Song.mid\nLink.mid\n");
     EXPECT_FALSE(seen.rightHeadingVisible);
 }
 

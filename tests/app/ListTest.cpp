@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QStyle>
+#include <functional>
 #include <tuple>
 
 #include "AppFixture.h"
@@ -69,6 +70,75 @@ TEST_F(ListTest, RenamingCutsToThirtyOneBytesRestoresAnEmptyNameAndRefusesATaken
     QTest::keyClick(List().NameEditor(), Qt::Key_Escape);
     EXPECT_FALSE(List().IsRenaming());
     EXPECT_EQ(Model().Row(0)->GetName(), std::string(31, 'r'));
+}
+
+// Every way of starting a rename hands the keyboard to the name at once, with the name selected:
+// what is typed next replaces it, Return commits it and never presses the default button Add.
+TEST_F(ListTest, ARenameStartedByAnyRouteTakesTheTypingAtOnce) {
+    const struct {
+        const char* route;
+        std::function<void()> start;
+    } kRoutes[] = {
+        {"Ctrl+R", [this] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_R, Qt::ControlModifier); }},
+        {"Rename button with the focus",
+         [this] {
+             QPushButton* rename = Button("renameButton");
+             rename->setFocus();
+             QTest::keyClick(rename, Qt::Key_Return);
+         }},
+        {"Rename button clicked while Add has the focus",
+         [this] {
+             Button("addButton")->setFocus();
+             QTest::mouseClick(Button("renameButton"), Qt::LeftButton);
+         }},
+        {"context menu",
+         [this] {
+             QMenu* menu = Frame().ContextMenu();
+             menu->popup(View().mapToGlobal(QPoint(5, 5)));
+             ASSERT_TRUE(WaitUntil([&] { return menu->isVisible(); }));
+             menu->setActiveAction(Frame().Action(ids::kCmdRename));
+             QTest::keyClick(menu, Qt::Key_Return);
+         }},
+        {"click on the selected name",
+         [this] {
+             const QPoint name = List().visualRect(Model().index(0, 0)).center() + QPoint(20, 0);
+             QTest::mouseClick(List().viewport(), Qt::LeftButton, {}, name);
+         }},
+    };
+    StartActive({Song("Song.mid")});
+    const QString spare = Song("Spare.mid");
+    for (const auto& route : kRoutes) {
+        SCOPED_TRACE(route.route);
+        Select(0);
+        QTest::keyClick(&List(), Qt::Key_Home);
+        // Were Return to reach Add, its file dialog would add this file.
+        CModalSeams::QueueOpenFileNames({spare});
+        route.start();
+        ASSERT_TRUE(
+            WaitUntil([&] { return List().IsRenaming() && QApplication::focusWidget() == List().NameEditor(); }));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_NE(editor, nullptr) << QApplication::focusWidget();
+        EXPECT_EQ(editor, List().NameEditor());
+        EXPECT_EQ(editor->selectedText(), QString::fromStdString(Model().Row(0)->GetName()));
+        const QString name = QString::fromLatin1(route.route).remove(' ').left(20);
+        QTest::keyClicks(QApplication::focusWidget(), name);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+        EXPECT_EQ(Names(), std::vector<std::string>{name.toStdString()});
+        EXPECT_FALSE(List().IsRenaming());
+        EXPECT_EQ(View().CurrentIndex(), 0);
+        EXPECT_EQ(CModalSeams::LastDialogFolder(), QString());
+        // Escape cancels: the name stays.
+        route.start();
+        ASSERT_TRUE(
+            WaitUntil([&] { return List().IsRenaming() && QApplication::focusWidget() == List().NameEditor(); }));
+        QTest::keyClicks(QApplication::focusWidget(), "Gone");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        Settle();
+        EXPECT_FALSE(List().IsRenaming());
+        EXPECT_EQ(Names(), std::vector<std::string>{name.toStdString()});
+        CModalSeams::Reset();
+    }
 }
 
 TEST_F(ListTest, SpaceAndDeleteGoToTheNameWhileRenamingAndToTheCommandsOtherwise) {

@@ -102,16 +102,24 @@ TEST_F(StartupTest, TheWindowCannotShrinkBelowItsFirstLayoutAndControlsKeepTheir
     EXPECT_EQ(Frame().MessagePane()->width(), List().contentsRect().width() - 4);
 }
 
-TEST_F(StartupTest, DroppedFilesJoinThroughOneRunAndMenuPromptsShowInTheMessagePane) {
+// The dragging program waits for the drop to be handled: the batch and its warnings come after.
+TEST_F(StartupTest, DroppedFilesJoinThroughOneRunAfterTheDropAndMenuPromptsShowInTheMessagePane) {
     Start();
     ProgressWindowWatch watch(nullptr);
     QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(Song("One.mid")), QUrl::fromLocalFile(Song("Two.mid"))});
+    data.setUrls({QUrl::fromLocalFile(Song("One.mid")), QUrl::fromLocalFile(Song("Two.mid")),
+                  QUrl::fromLocalFile(File("Bad.mid", {'x'}))});
     QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&Frame(), &enter);
     ASSERT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&Frame(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Model().rowCount(), 0);
+    EXPECT_EQ(watch.Count(), 0);
+    EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return !CModalSeams::UnansweredDialogs().isEmpty(); }));
+    EXPECT_EQ(CModalSeams::UnansweredDialogs(), QStringList{"Warning"});
     EXPECT_EQ(Names(), (std::vector<std::string>{"One", "Two"}));
     EXPECT_EQ(watch.Count(), 1);
 
