@@ -314,11 +314,13 @@ def debug_dump_folder(j):
     j.keys(main, "ctrl+i")
     done = j.window("Installation completed")
     j.keys(done, "Return")
-    dumped = [os.path.join(d, f) for d, _, files in os.walk(j.data) for f in files if f.upper().endswith(".PDB")]
-    expect(not os.path.exists(os.path.join(elsewhere, "DebugFileDump")),
-           "nothing in the current folder; found %s" % os.listdir(os.path.join(elsewhere, "DebugFileDump")))
-    expect(dumped, "a dumped database under %s" % j.data)
-    info(*dumped)
+    # The dump holds each entry's sound as it would be installed: the song as a MIDI file.
+    dumped = [os.path.join(d, f) for d, _, files in os.walk(j.data) for f in files]
+    stray = os.path.join(elsewhere, "DebugFileDump")
+    expect(not os.path.exists(stray), "nothing dumped in the current folder; found %s" % stray)
+    expect(dumped, "a dumped song under %s" % j.data)
+    with open(dumped[0], "rb") as f:
+        expect(f.read(4) == b"MThd", "%s holds a MIDI file" % dumped[0])
     exit_by_menu(j, program)
     # A data folder that cannot be made (a file stands in its way) is reported, not ignored.
     os.rename(j.data, j.data + ".kept")
