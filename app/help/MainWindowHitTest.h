@@ -10,9 +10,8 @@ class QWidget;
 namespace tonaro {
 
 // The help identifier of each part of the main window: the frame's parts, the status bar, and the
-// view's controls, which are known by their object names (addButton, deleteButton, renameButton,
-// adjustRateButton, adjustVolumeButton, playButton, stopButton, installButton, audioList,
-// timeLabel).
+// view's controls, which are known by their object names. This is the one table of them; the help
+// tests walk the real window and fail for a named control it does not know.
 class CMainWindowHitTest {
 public:
     // The part of `frame` at the global point `point`; kHelpNothing off the window.

@@ -1,27 +1,124 @@
 #include <QLineEdit>
 #include <QPushButton>
+#include <set>
 
+#include "app/add/AddWarningDlg.h"
+#include "app/adjust/SampleRateDlg.h"
+#include "app/adjust/VolumeDlg.h"
 #include "app/common/ProgressDlg.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/TonaroDialog.h"
+#include "app/install/InstallResultDlgs.h"
+#include "app/install/InstallUserDlg.h"
+#include "app/install/PalmDesktopMissingDlg.h"
+#include "app/main/AboutDlg.h"
 #include "help/HelpFixture.h"
+#include "help/HelpPageLinks.h"
+#include "palm/PalmDesktop.h"
 
 namespace tonaro::test {
 namespace {
 
 using namespace ids;
 
-constexpr int kHelpModeDialogs[] = {kAboutDlg,         kAddWarningDlg,         kInstallUserDlg, kInstallDoneDlg,
-                                    kInstallFailedDlg, kPalmDesktopMissingDlg, kVolumeDlg,      kSampleRateDlg};
+// Every dialog of the program, made as the program makes it, over the main window and a listed
+// WAVE file.
+class RealDialogs {
+public:
+    using Make = std::function<std::unique_ptr<CTonaroDialog>(QWidget& owner)>;
 
-constexpr QPoint kBesideFrame(460, 0);  // right of the main window
+    RealDialogs(CAudioRow& row, CPreviewPlayer& player) : row_(row), player_(player) {}
 
-// A dialog of the program beside the main window, with a text field that has the focus and a button.
-class DialogHelpTest : public HelpFixture, public ::testing::WithParamInterface<int> {
+    std::vector<Make> All() {
+        return {
+            [](QWidget& owner) { return std::make_unique<CAboutDlg>(&owner); },
+            [](QWidget& owner) {
+                return std::make_unique<CAddWarningDlg>(QStringList{"a.txt"}, QStringList{"b.mid"}, &owner);
+            },
+            [this](QWidget& owner) { return std::make_unique<CInstallUserDlg>(choice_, &owner); },
+            [](QWidget& owner) { return std::make_unique<CInstallDoneDlg>(QStringLiteral("Done."), &owner); },
+            [](QWidget& owner) {
+                return std::make_unique<CInstallFailedDlg>(std::vector<std::string>{"Song"}, &owner);
+            },
+            [](QWidget& owner) { return std::make_unique<CPalmDesktopMissingDlg>(&owner); },
+            [this](QWidget& owner) { return std::make_unique<CVolumeDlg>(row_, player_, &owner); },
+            [this](QWidget& owner) { return std::make_unique<CSampleRateDlg>(row_, player_, &owner); },
+            [](QWidget& owner) {
+                auto progress = std::make_unique<CProgressDlg>(0, 100, &owner);
+                progress->Create(QStringLiteral("Adding..."));
+                return progress;
+            },
+        };
+    }
+
+private:
+    CAudioRow& row_;
+    CPreviewPlayer& player_;
+    CPalmDesktop desktop_{std::nullopt};
+    CInstallUserChoice choice_ = desktop_.UserChoice();
+};
+
+class DialogHelpTest : public HelpFixture {
 protected:
     void SetUp() override {
         HelpFixture::SetUp();
-        OpenDialog(std::make_unique<CTonaroDialog>(GetParam(), frame_.get()));
+        StartShown({File("Tone.wav", SquareWave(22050, 1, 2205))});
+    }
+
+    void Show(CTonaroDialog& dialog) {
+        dialog.move(BesideFrame());
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+};
+
+// A dialog's controls all answer with the dialog's topic, a page of its own: F1 in the dialog, and
+// in the click-for-help mode (every dialog but the progress window has it) a click on any control.
+// Closing the dialog ends the mode.
+TEST_F(DialogHelpTest, EveryControlOfEveryDialogOpensTheDialogsOwnTopic) {
+    RealDialogs dialogs(*Model().Row(0), View().Player());
+    std::set<QUrl> pages;
+    for (const RealDialogs::Make& make : dialogs.All()) {
+        const std::unique_ptr<CTonaroDialog> dialog = make(Frame());
+        Show(*dialog);
+        const QUrl page = PageOf(dialog->HelpId());
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        ASSERT_TRUE(Resolves(page));
+        EXPECT_TRUE(pages.insert(page).second) << "a topic shared with another dialog";
+
+        QTest::keyClick(dialog.get(), Qt::Key_F1);
+        EXPECT_EQ(OpenedPage(), page);
+        const bool hasMode = dialog->DialogId() != kProgressDlg;
+        for (QWidget* control : NamedControls(*dialog)) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            dialog->activateWindow();
+            QTest::keyClick(dialog.get(), Qt::Key_F1, Qt::ShiftModifier);
+            ASSERT_EQ(HelpCursorShown(), hasMode);
+            if (!hasMode) break;
+            ClickAt(*control);
+            EXPECT_FALSE(HelpCursorShown());
+            EXPECT_EQ(OpenedPage(), page);
+            EXPECT_TRUE(dialog->isVisible());
+        }
+        if (hasMode) QTest::keyClick(dialog.get(), Qt::Key_F1, Qt::ShiftModifier);
+        dialog->reject();
+        EXPECT_FALSE(HelpCursorShown());
+        EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    }
+}
+
+// The mode itself, the same in every dialog: a dialog with a text field that has the focus and a
+// button stands for them all.
+class DialogHelpModeTest : public HelpFixture {
+protected:
+    void SetUp() override {
+        HelpFixture::SetUp();
+        OpenDialog(std::make_unique<CTonaroDialog>(kAboutDlg, &Frame()));
+    }
+    void TearDown() override {
+        dialog_.reset();  // before the main window, its parent
+        HelpFixture::TearDown();
     }
 
     void OpenDialog(std::unique_ptr<CTonaroDialog> dialog) {
@@ -31,7 +128,7 @@ protected:
         button_ = new QPushButton(QStringLiteral("OK"), dialog_.get());
         button_->setGeometry(10, 50, 80, 24);
         dialog_->setFixedSize(200, 100);
-        dialog_->move(kBesideFrame);
+        dialog_->move(BesideFrame());
         dialog_->show();
         dialog_->activateWindow();
         field_->setFocus();
@@ -41,31 +138,28 @@ protected:
     void EnterHelpMode() {
         QTest::keyClick(field_, Qt::Key_F1, Qt::ShiftModifier);
         ASSERT_TRUE(HelpCursorShown());
-        ASSERT_EQ(frame_->StatusText(), "Select item to show help");
+        ASSERT_EQ(StatusText(), "Select item to show help");
     }
     void ExpectModeLeft() {
         EXPECT_FALSE(HelpCursorShown());
         EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-        EXPECT_EQ(frame_->StatusText(), "Press [F1] to show help");
+        EXPECT_EQ(StatusText(), "Press [F1] to show help");
     }
-    QUrl DialogPage() const { return PageOf(DialogHelpId(GetParam())); }
+    QUrl DialogPage() const { return PageOf(DialogHelpId(kAboutDlg)); }
 
     std::unique_ptr<CTonaroDialog> dialog_;
     QLineEdit* field_ = nullptr;
     QPushButton* button_ = nullptr;
 };
 
-TEST_P(DialogHelpTest, ShiftF1ThenAClickInsideOpensTheDialogsTopic) {
-    for (QPoint inside : {button_->geometry().center(), QPoint(150, 90)}) {
-        EnterHelpMode();
-        ClickAt(*dialog_, inside);
-        ExpectModeLeft();
-        EXPECT_EQ(OpenedPage(), DialogPage());
-        EXPECT_TRUE(dialog_->isVisible());
-    }
+TEST_F(DialogHelpModeTest, AClickOnTheDialogsBackgroundOpensItsTopic) {
+    EnterHelpMode();
+    ClickAt(*dialog_, QPoint(150, 90));
+    ExpectModeLeft();
+    EXPECT_EQ(OpenedPage(), DialogPage());
 }
 
-TEST_P(DialogHelpTest, EscapeLeavesTheModeWithoutHelpAndOtherKeysAreSwallowed) {
+TEST_F(DialogHelpModeTest, EscapeLeavesTheModeWithoutHelpAndOtherKeysAreSwallowed) {
     EnterHelpMode();
     QTest::keyClick(field_, Qt::Key_A);
     QTest::keyClick(field_, Qt::Key_Return);
@@ -82,35 +176,27 @@ TEST_P(DialogHelpTest, EscapeLeavesTheModeWithoutHelpAndOtherKeysAreSwallowed) {
     EXPECT_EQ(field_->text(), "a");
 }
 
-TEST_P(DialogHelpTest, F1OpensTheDialogsTopicInAndOutOfTheMode) {
-    QTest::keyClick(field_, Qt::Key_F1);
-    EXPECT_EQ(OpenedPage(), DialogPage());
-    dialog_->activateWindow();
+TEST_F(DialogHelpModeTest, F1DuringTheModeOpensTheDialogsTopic) {
     EnterHelpMode();
     QTest::keyClick(field_, Qt::Key_F1);
     ExpectModeLeft();
     EXPECT_EQ(OpenedPage(), DialogPage());
 }
 
-TEST_P(DialogHelpTest, ClosingTheDialogEndsTheMode) {
+TEST_F(DialogHelpModeTest, ClosingTheDialogEndsTheMode) {
     EnterHelpMode();
     dialog_->reject();
     ExpectModeLeft();
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryDialog, DialogHelpTest, ::testing::ValuesIn(kHelpModeDialogs));
-
-// The rest concerns the mode itself, the same in every dialog; the About box stands for them all.
-class DialogHelpModeTest : public DialogHelpTest {};
-
-TEST_P(DialogHelpModeTest, AClickOnTheMainWindowOpensTheTopicItReportsThere) {
+TEST_F(DialogHelpModeTest, AClickOnTheMainWindowOpensTheTopicItReportsThere) {
     const struct {
         QWidget* widget;
         uint32_t helpId;
     } cases[] = {
-        {frame_->Control("deleteButton"), kHelpDelete},
-        {frame_->Control("audioList"), kHelpList},
-        {frame_->statusBar(), kHelpStatusBar},
+        {Child("deleteButton"), kHelpDelete},
+        {&List(), kHelpList},
+        {Frame().statusBar(), kHelpStatusBar},
     };
     for (const auto& c : cases) {
         EnterHelpMode();
@@ -120,7 +206,7 @@ TEST_P(DialogHelpModeTest, AClickOnTheMainWindowOpensTheTopicItReportsThere) {
     }
 }
 
-TEST_P(DialogHelpModeTest, AClickElsewhereEndsTheModeWithoutHelp) {
+TEST_F(DialogHelpModeTest, AClickElsewhereEndsTheModeWithoutHelp) {
     QWidget elsewhere;
     elsewhere.setGeometry(dialog_->x(), dialog_->frameGeometry().bottom() + 20, 100, 50);
     elsewhere.show();
@@ -130,34 +216,22 @@ TEST_P(DialogHelpModeTest, AClickElsewhereEndsTheModeWithoutHelp) {
     EXPECT_EQ(Help().Window(), nullptr);
 }
 
-TEST_P(DialogHelpModeTest, DestroyingTheDialogReleasesTheMouseAndTheCursor) {
+TEST_F(DialogHelpModeTest, DestroyingTheDialogReleasesTheMouseAndTheCursor) {
     EnterHelpMode();
     dialog_.reset();
     EXPECT_FALSE(HelpCursorShown());
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
 }
 
-TEST_P(DialogHelpModeTest, WithoutTheProgramsHelpTheModeStillEndsCleanly) {
+TEST_F(DialogHelpModeTest, WithoutTheProgramsHelpTheModeStillEndsCleanly) {
     dialog_.reset();
-    frame_.reset();
+    app_.reset();
     ASSERT_EQ(CHelpService::Current(), nullptr);
-    OpenDialog(std::make_unique<CTonaroDialog>(GetParam(), nullptr));
+    OpenDialog(std::make_unique<CTonaroDialog>(kAboutDlg, nullptr));
     QTest::keyClick(field_, Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_TRUE(HelpCursorShown());
     ClickAt(*button_);
     EXPECT_FALSE(HelpCursorShown());
-}
-
-INSTANTIATE_TEST_SUITE_P(AboutBox, DialogHelpModeTest, ::testing::Values(kAboutDlg));
-
-TEST_F(HelpFixture, TheProgressDialogHasNoHelpModeButF1OpensItsTopic) {
-    CProgressDlg progress(0, 100, frame_.get());
-    progress.Create(QStringLiteral("Adding..."));
-    QWidget* cancel = progress.findChild<QWidget*>(QStringLiteral("cancelButton"));
-    QTest::keyClick(cancel, Qt::Key_F1, Qt::ShiftModifier);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    QTest::keyClick(cancel, Qt::Key_F1);
-    EXPECT_EQ(OpenedPage(), PageOf(DialogHelpId(kProgressDlg)));
 }
 
 }  // namespace

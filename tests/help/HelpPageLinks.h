@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QStringList>
 #include <QTextBlock>
@@ -35,5 +37,14 @@ struct HelpPageLinks {
         return Of(document, page);
     }
 };
+
+// The built-in page exists, and so does its section when the link names one.
+inline ::testing::AssertionResult Resolves(const QUrl& url) {
+    if (url.scheme() != "qrc" || !QFile::exists(QLatin1Char(':') + url.path()))
+        return ::testing::AssertionFailure() << "no page " << url.toString().toStdString();
+    if (url.hasFragment() && !HelpPageLinks::OfPage(url).sections.contains(url.fragment()))
+        return ::testing::AssertionFailure() << "no section " << url.toString().toStdString();
+    return ::testing::AssertionSuccess();
+}
 
 }  // namespace tonaro::test

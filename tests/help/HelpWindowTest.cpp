@@ -66,19 +66,20 @@ TEST_F(HelpWindowTest, AnIdentifierWithoutAPageOpensTheContents) {
 TEST_F(HelpWindowTest, TheMaximizeBoxOfAMaximizedWindowIsItsRestoreBox) {
     Help().ShowTopic(kHelpMaximizeBox);
     EXPECT_EQ(OpenedPage(), PageOf(kHelpMaximizeBox));
-    frame_->showMaximized();
-    ASSERT_TRUE(WaitUntil([this] { return frame_->isMaximized(); }));
+    Frame().showMaximized();
+    ASSERT_TRUE(WaitUntil([this] { return Frame().isMaximized(); }));
     Help().ShowTopic(kHelpMaximizeBox);
     EXPECT_EQ(OpenedPage(), PageOf(kHelpRestoreBox));
+    EXPECT_TRUE(Resolves(PageOf(kHelpRestoreBox)));
 }
 
 TEST_F(HelpWindowTest, StaysUsableWhileADialogBlocksTheMainWindow) {
     Help().ShowTopic(kHelpAdd);
     Help().ShowTopic(kHelpDelete);
     CHelpWindow* window = Help().Window();
-    window->move(frame_->frameGeometry().right() + 20, 0);
-    CTonaroDialog dialog(kAboutDlg, frame_.get());
-    dialog.move(frame_->frameGeometry().right() + 20, 300);
+    window->move(Frame().frameGeometry().right() + 20, 0);
+    CTonaroDialog dialog(kAboutDlg, &Frame());
+    dialog.move(Frame().frameGeometry().right() + 20, 300);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
 
@@ -87,7 +88,8 @@ TEST_F(HelpWindowTest, StaysUsableWhileADialogBlocksTheMainWindow) {
         QTest::mouseClick(target.window()->windowHandle(), Qt::LeftButton, {},
                           target.mapTo(target.window(), target.rect().center()));
     };
-    auto* add = qobject_cast<QPushButton*>(frame_->Control("addButton"));
+    auto* add = qobject_cast<QPushButton*>(Child("addButton"));
+    ASSERT_NE(add, nullptr);
     QSignalSpy addClicks(add, &QPushButton::clicked);
     systemClick(*add);
     EXPECT_EQ(addClicks.count(), 0);
