@@ -14,7 +14,7 @@
 #include "app/progress/ProgressState.h"
 #include "audio/MulDiv.h"
 #include "audio/SmfItem.h"
-#include "palm/AudioRow.h"
+#include "palm/AudioList.h"
 #include "palm/EntryLoader.h"
 #include "palm/InstallRun.h"
 
@@ -74,30 +74,27 @@ std::string PlayTimeText(uint32_t milliseconds) {
     return fmt::format("{:02d}:{:02d}", milliseconds / 60000 % 60, milliseconds / 1000 % 60);
 }
 
-const char* ClassText(AudioClass audioClass) {
-    return audioClass == AudioClass::Smf ? "MIDI" : "WAVE";
-}
+constexpr const char* kNoFreeNameReason = "no free name: suffixes -001 to -999 are taken";
 
-struct LoadedEntry {
-    std::unique_ptr<CAudioRow> row;
-    std::string path;
-};
+// Why the list refused a loaded file, in the words of the program's warnings.
+const char* RefusalReason(ListAddResult result) {
+    return result == ListAddResult::kAlreadyListed ? "The file is already in the list." : kNoFreeNameReason;
+}
 
 class CConvertReport : public CInstallObserver {
 public:
-    CConvertReport(const std::vector<LoadedEntry>& entries, std::ostream& out, std::ostream& err)
-        : entries_(entries), out_(out), err_(err) {}
+    CConvertReport(const CAudioList& list, std::ostream& out, std::ostream& err) : list_(list), out_(out), err_(err) {}
 
     void EntryFinished(const InstallEntryResult& result) override {
-        const CAudioRow& row = *entries_[result.index].row;
-        const std::string& path = entries_[result.index].path;
+        const CAudioRow& row = *list_.Row(int(result.index));
+        const std::string& path = row.SourcePath();
         switch (result.status) {
             case InstallEntryStatus::kWritten:
-                fmt::print(out_, "{}  {}  {}  {} bytes{}\n", result.fileName, ClassText(row.Class()),
+                fmt::print(out_, "{}  {}  {}  {} bytes{}\n", result.fileName, ClassName(row.Class()),
                            PlayTimeText(row.PlayTime()), row.ConvertedSize(), row.IsShortened() ? "  shortened" : "");
                 break;
             case InstallEntryStatus::kNoFreeName:
-                fmt::print(err_, "{}: no free name: suffixes -001 to -999 are taken\n", path);
+                fmt::print(err_, "{}: {}\n", path, kNoFreeNameReason);
                 break;
             case InstallEntryStatus::kCannotCreate:
                 fmt::print(err_, "{}: {} cannot be created\n", path, result.fileName);
@@ -111,7 +108,7 @@ public:
     }
 
 private:
-    const std::vector<LoadedEntry>& entries_;
+    const CAudioList& list_;
     std::ostream& out_;
     std::ostream& err_;
 };
@@ -169,8 +166,9 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     CProgressState& progress = CProgressState::Global();
     bool failed = false;
 
-    // Loading takes the first half of the bar, writing the second.
-    std::vector<LoadedEntry> entries;
+    // Loading takes the first half of the bar, writing the second. The entries are named as the
+    // window's list names them.
+    CAudioList list;
     const int32_t files = int32_t(options.files.size());
     for (int32_t i = 0; i < files && !progress.IsCancelled(); ++i) {
         const std::string& path = options.files[size_t(i)];
@@ -179,21 +177,20 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         std::unique_ptr<CAudioRow> row = LoadEntry(path, reason);
         if (row && !AdjustEntry(*row, options.entry, reason)) row.reset();
         progress.ReportProgress(CProgressState::kPercent, 100);
-        if (!row) {
-            fmt::print(err, "{}: {}\n", path, reason);
-            failed = true;
-            continue;
+        if (row) {
+            const ListAddResult added = list.Add(row);
+            if (added == ListAddResult::kAdded) continue;
+            reason = RefusalReason(added);
         }
-        entries.push_back({std::move(row), path});
+        fmt::print(err, "{}: {}\n", path, reason);
+        failed = true;
     }
 
     progress.SetProgressRange(kProgressTop / 2, kProgressTop);
-    std::vector<InstallListEntry> list;
-    for (const LoadedEntry& entry : entries) list.push_back({entry.row.get(), true});
-    CConvertReport report(entries, out, err);
+    CConvertReport report(list, out, err);
     const CInstallRun run(options.dump ? InstallMode::kDump : InstallMode::kQueue, options.outputDir, LocalTimeNow());
-    const InstallOutcome outcome = run.Run(list, progress, report);
-    failed = failed || !outcome.failed.empty() || outcome.succeeded.size() != entries.size();
+    const InstallOutcome outcome = run.Run(list.InstallEntries(), progress, report);
+    failed = failed || !outcome.failed.empty() || outcome.succeeded.size() != size_t(list.Count());
     return failed ? 1 : 0;
 }
 

@@ -11,7 +11,7 @@
 
 #include "audio/WaveItem.h"
 #include "cli/ConvertCommand.h"
-#include "palm/AudioRow.h"
+#include "palm/AudioList.h"
 #include "palm/WaveAdjustment.h"
 #include "preview/PlayReceiverQueue.h"
 #include "preview/PreviewPlayer.h"
@@ -100,7 +100,7 @@ int RunPlay(const PlayOptions& options, CPreviewPlayer& player, std::ostream& ou
         fmt::print(err, "{}: cannot be played\n", options.file);
         return 1;
     }
-    fmt::print(out, "{}  {}\n", row->GetName(), row->Class() == AudioClass::Smf ? "MIDI" : "WAVE");
+    fmt::print(out, "{}  {}\n", row->GetName(), ClassName(row->Class()));
     CProgressLine line(out, live, row->PlayTime() / 1000);
     // The end repeats until Stop; the first one ends the play.
     while (!interrupted) {

@@ -2,12 +2,9 @@
 
 #include <QColor>
 #include <QString>
-#include <algorithm>
-#include <numeric>
 
 #include "app/common/StringTable.h"
 #include "app/main/CellTexts.h"
-#include "palm/SameFile.h"
 
 namespace tonaro {
 
@@ -43,7 +40,7 @@ QString CellText(const CAudioRow& row, int column) {
 }  // namespace
 
 int CAudioListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(entries_.size());
+    return parent.isValid() ? 0 : list_.Count();
 }
 
 int CAudioListModel::columnCount(const QModelIndex& parent) const {
@@ -51,20 +48,20 @@ int CAudioListModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant CAudioListModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    const Entry& entry = entries_[size_t(index.row())];
+    const CAudioRow* row = index.isValid() ? list_.Row(index.row()) : nullptr;
+    if (!row) return {};
     const int column = index.column();
     switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole:
-            return CellText(*entry.row, column);
+            return CellText(*row, column);
         case Qt::CheckStateRole:
-            if (column == kName) return entry.checked ? Qt::Checked : Qt::Unchecked;
+            if (column == kName) return list_.IsChecked(index.row()) ? Qt::Checked : Qt::Unchecked;
             return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(kAlignments[column] | Qt::AlignVCenter);
         case Qt::ForegroundRole:
-            if ((column == kPlayTime || column == kSize) && entry.row->IsShortened()) return kShortenedColour;
+            if ((column == kPlayTime || column == kSize) && row->IsShortened()) return kShortenedColour;
             return {};
         default:
             return {};
@@ -91,41 +88,36 @@ bool CAudioListModel::setData(const QModelIndex& index, const QVariant& value, i
     return true;
 }
 
-void CAudioListModel::Append(std::unique_ptr<CAudioRow> row) {
+ListAddResult CAudioListModel::Add(std::unique_ptr<CAudioRow>& row) {
+    if (!row) return ListAddResult::kAlreadyListed;
+    const ListAddResult result = list_.Admit(*row);
+    if (result != ListAddResult::kAdded) return result;
     const int index = rowCount();
     beginInsertRows({}, index, index);
-    entries_.push_back({std::move(row), true});
+    list_.Append(std::move(row));
     endInsertRows();
     Q_EMIT checkedRowsChanged();
+    return result;
 }
 
 void CAudioListModel::Remove(int index) {
-    if (index < 0 || index >= rowCount()) return;
+    if (!list_.Row(index)) return;
     beginRemoveRows({}, index, index);
-    entries_.erase(entries_.begin() + index);
+    list_.Remove(index);
     endRemoveRows();
     Q_EMIT checkedRowsChanged();
 }
 
 void CAudioListModel::Clear() {
-    if (entries_.empty()) return;
+    if (list_.Count() == 0) return;
     beginResetModel();
-    entries_.clear();
+    list_.Clear();
     endResetModel();
     Q_EMIT checkedRowsChanged();
 }
 
-CAudioRow* CAudioListModel::Row(int index) const {
-    return index >= 0 && index < rowCount() ? entries_[size_t(index)].row.get() : nullptr;
-}
-
-bool CAudioListModel::IsChecked(int index) const {
-    return index >= 0 && index < rowCount() && entries_[size_t(index)].checked;
-}
-
 void CAudioListModel::SetChecked(int index, bool checked) {
-    if (index < 0 || index >= rowCount() || entries_[size_t(index)].checked == checked) return;
-    entries_[size_t(index)].checked = checked;
+    if (!list_.SetChecked(index, checked)) return;
     const QModelIndex cell = this->index(index, kName);
     Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
     Q_EMIT checkedRowsChanged();
@@ -134,9 +126,19 @@ void CAudioListModel::SetChecked(int index, bool checked) {
 void CAudioListModel::SetName(int index, const std::string& name) {
     if (CAudioRow* row = Row(index)) {
         row->SetName(name);
-        const QModelIndex cell = this->index(index, kName);
-        Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
+        NameChanged(index);
     }
+}
+
+ListRenameResult CAudioListModel::Rename(int index, const std::string& typed, const std::string& before) {
+    const ListRenameResult result = list_.Rename(index, typed, before);
+    if (result == ListRenameResult::kRestored || result == ListRenameResult::kRenamed) NameChanged(index);
+    return result;
+}
+
+void CAudioListModel::NameChanged(int index) {
+    const QModelIndex cell = this->index(index, kName);
+    Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::EditRole});
 }
 
 void CAudioListModel::RefreshRow(int index) {
@@ -147,45 +149,13 @@ void CAudioListModel::RefreshRow(int index) {
 
 void CAudioListModel::Sort(const Compare& compare, bool descending) {
     Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> order(entries_.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        const int sign = compare(*entries_[size_t(a)].row, *entries_[size_t(b)].row);
-        return descending ? sign > 0 : sign < 0;
-    });
-    std::vector<Entry> sorted;
-    sorted.reserve(entries_.size());
-    std::vector<int> newPosition(entries_.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        newPosition[size_t(order[i])] = int(i);
-        sorted.push_back(std::move(entries_[size_t(order[i])]));
-    }
-    entries_ = std::move(sorted);
+    const std::vector<int> newPosition = list_.Sort(compare, descending);
     QModelIndexList from = persistentIndexList();
     QModelIndexList to;
     to.reserve(from.size());
     for (const QModelIndex& index : from) to.push_back(this->index(newPosition[size_t(index.row())], index.column()));
     changePersistentIndexList(from, to);
     Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-uint64_t CAudioListModel::CheckedTotal() const {
-    uint64_t total = 0;
-    for (const Entry& entry : entries_)
-        if (entry.checked) total += entry.row->ConvertedSize();
-    return total;
-}
-
-int CAudioListModel::FindName(const std::string& name, int except) const {
-    for (int i = 0; i < rowCount(); ++i)
-        if (i != except && entries_[size_t(i)].row->GetName() == name) return i;
-    return -1;
-}
-
-int CAudioListModel::FindPath(const std::string& path) const {
-    for (int i = 0; i < rowCount(); ++i)
-        if (IsSameFile(entries_[size_t(i)].row->SourcePath(), path)) return i;
-    return -1;
 }
 
 }  // namespace tonaro

@@ -5,7 +5,7 @@
 
 #include "app/common/StringTable.h"
 #include "audio/WaveItem.h"
-#include "palm/AudioRow.h"
+#include "palm/AudioList.h"
 
 namespace tonaro {
 
@@ -20,7 +20,7 @@ constexpr RateName kRateNames[] = {{8000, "8.0 kHz"}, {11025, "11.025 kHz"}, {22
 }  // namespace
 
 QString ClassText(const CAudioRow& row) {
-    return row.Class() == AudioClass::Smf ? QStringLiteral("SMF") : QStringLiteral("WAVE");
+    return QString::fromLatin1(ClassName(row.Class()));
 }
 
 QString RateText(const CAudioRow& row) {

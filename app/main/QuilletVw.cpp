@@ -24,7 +24,6 @@
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/CellTexts.h"
-#include "audio/LegacyCodePage.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 #include "preview/PreviewPlayer.h"
@@ -32,11 +31,6 @@
 namespace tonaro {
 
 namespace {
-
-// An entry name holds at most 31 bytes; a repeated name is cut to 27 to take "-001".."-999".
-constexpr size_t kNameBytes = 31;
-constexpr size_t kSuffixedNameBytes = 27;
-constexpr int kMaxNameSuffix = 999;
 
 // The form, in dialog units.
 constexpr QSize kFormSize(424, 193);
@@ -306,20 +300,9 @@ void CQuilletVw::OnRename() {
 }
 
 void CQuilletVw::OnNameEdited(int row, const QString& text) {
-    if (!model_->Row(row)) return;
-    const std::string before = list_->NameBeforeEdit();
-    const std::string name = CutToLegacyBytes(text.toStdString(), kNameBytes, CurrentLegacyCodePage());
-    if (name == before) return;
-    if (name.empty()) {
-        model_->SetName(row, before);
-        return;
-    }
-    if (model_->FindName(name, row) >= 0) {
-        CModalSeams::ShowMessage(list_, CModalSeams::Icon::Error, LoadStr(kIdsWarning), LoadStr(kIdsNameTaken));
-        QMetaObject::invokeMethod(this, &CQuilletVw::OnRename, Qt::QueuedConnection);
-        return;
-    }
-    model_->SetName(row, name);
+    if (model_->Rename(row, text.toStdString(), list_->NameBeforeEdit()) != ListRenameResult::kTaken) return;
+    CModalSeams::ShowMessage(list_, CModalSeams::Icon::Error, LoadStr(kIdsWarning), LoadStr(kIdsNameTaken));
+    QMetaObject::invokeMethod(this, &CQuilletVw::OnRename, Qt::QueuedConnection);
 }
 
 void CQuilletVw::OnPlay() {
@@ -438,21 +421,7 @@ void CQuilletVw::RunAddFiles() {
 }
 
 bool CQuilletVw::AddRow(std::unique_ptr<CAudioRow>& row) {
-    if (!row || model_->FindPath(row->SourcePath()) >= 0) return false;
-    const std::string name = row->GetName();
-    std::string chosen = name;
-    if (model_->FindName(name) >= 0) {
-        const std::string base = CutToLegacyBytes(name, kSuffixedNameBytes, CurrentLegacyCodePage());
-        chosen.clear();
-        for (int suffix = 1; suffix <= kMaxNameSuffix && chosen.empty(); ++suffix) {
-            const std::string candidate = base + QString::asprintf("-%03d", suffix).toStdString();
-            if (model_->FindName(candidate) < 0) chosen = candidate;
-        }
-        if (chosen.empty()) return false;
-    }
-    if (chosen != name) row->SetName(chosen);
-    model_->Append(std::move(row));
-    return true;
+    return model_->Add(row) == ListAddResult::kAdded;
 }
 
 void CQuilletVw::RemoveRows(const std::vector<int>& indexes) {

@@ -81,13 +81,10 @@ TEST(AddFileDialogFilter, TakesBothLetterCasesAndTheDesignedChoices) {
 
 using AddFilesTest = AppFixture;
 
-TEST_F(AddFilesTest, RepeatedNamesTakeSuffixesAndLongNamesAreCutToMakeRoom) {
-    const QString forty(40, QChar('n'));
-    Start({Song("a/Tune.mid"), Song("b/Tune.mid"), Song("c/Tune.mid"), Song("a/" + forty + ".mid"),
-           Song("b/" + forty + ".mid")});
-    const std::string cut(27, 'n');
-    const std::vector<std::string> expected = {"Tune", "Tune-001", "Tune-002", std::string(31, 'n'), cut + "-001"};
-    EXPECT_EQ(Names(), expected);
+// The naming rules are the core list's (palm/AudioListTest); the window's list goes through them.
+TEST_F(AddFilesTest, RepeatedNamesTakeTheListsSuffixes) {
+    Start({Song("a/Tune.mid"), Song("b/Tune.mid")});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Tune", "Tune-001"}));
 }
 
 // The list holds files, not spellings: another way to reach a listed file is refused, another

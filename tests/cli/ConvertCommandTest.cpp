@@ -74,11 +74,33 @@ TEST_F(ConvertCommandTest, ExecutableWritesWhatLoadsAndReportsTheRest) {
     EXPECT_EQ(WEXITSTATUS(status), 1);
     const Bytes out = Read(dir / "stdout"), err = Read(dir / "stderr");
     // 86 bytes of database header and record entry, 38 of record header, 52 of payload.
-    EXPECT_EQ(std::string(out.begin(), out.end()), "tune.PDB  MIDI  00:02  176 bytes\n");
+    EXPECT_EQ(std::string(out.begin(), out.end()), "tune.PDB  SMF  00:02  176 bytes\n");
     EXPECT_EQ(std::string(err.begin(), err.end()), junk + ": This file format is not supported.\n");
     const Bytes database = Read(dir / "out" / "tune.PDB");
     ASSERT_EQ(database.size(), 176u);
     EXPECT_EQ(Bytes(database.begin() + 124, database.end()), kTunePayload);
+}
+
+// Two files of one name become the entries Song and Song-001, as the window's list names them, and
+// each database is named after its entry.
+TEST_F(ConvertCommandTest, FilesOfOneNameInTwoFoldersGetTheListsNames) {
+    fs::create_directories(dir / "a");
+    fs::create_directories(dir / "b");
+    cli::ConvertOptions options;
+    options.files = {Write("a/Song.mid", kTune), Write("b/Song.mid", kTune)};
+    options.outputDir = (dir / "out").string();
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::RunConvert(options, out, err), 0) << err.str();
+    EXPECT_EQ(out.str(),
+              "Song.PDB  SMF  00:02  176 bytes\n"
+              "Song-001.PDB  SMF  00:02  176 bytes\n");
+    const std::pair<const char*, const char*> kEntries[] = {{"Song.PDB", "Song"}, {"Song-001.PDB", "Song-001"}};
+    for (const auto& [database, entry] : kEntries) {
+        SoundDatabaseInfo info;
+        std::string reason;
+        ASSERT_TRUE(ReadSoundDatabase(Read(dir / "out" / database), info, reason)) << database << ": " << reason;
+        EXPECT_EQ(info.recordName, entry);
+    }
 }
 
 // What a dialog commits for the same settings: the payload of a working copy after RebuildWave
@@ -134,8 +156,13 @@ TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
     const std::string plain = Write("plain", Bytes{'x'});
     const std::string below = (dir / "plain" / "below").string();
     fs::create_directories(dir / "taken" / "tune.PDB");  // a folder where the database goes
-    std::string thousand;
-    for (int i = 0; i < 1000; ++i) thousand += " " + tune;
+    // A thousand and one files of one name, in folders of their own.
+    std::string many;
+    for (int i = 0; i <= 1000; ++i) {
+        fs::create_directories(dir / "songs" / std::to_string(i));
+        many += " " + Write("songs/" + std::to_string(i) + "/tune.mid", kTune);
+    }
+    const std::string last = (dir / "songs" / "1000" / "tune.mid").string();
     struct Case {
         std::string arguments;
         std::string err;
@@ -146,9 +173,12 @@ TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
         {tune + " -o " + plain, plain + ": the output folder cannot be created\n", ""},
         {tune + " -o " + below, below + ": the output folder cannot be created\n", ""},
         {tune + " -o " + (dir / "taken").string(), tune + ": tune.PDB cannot be created\n", ""},
-        // One name gets the suffixes -001 to -999 and the thousandth entry none.
-        {thousand + " -o " + (dir / "many").string(), tune + ": no free name: suffixes -001 to -999 are taken\n",
-         "tune-999.PDB  MIDI  00:02  176 bytes"},
+        // One name gets the suffixes -001 to -999 and the one after them none.
+        {many + " -o " + (dir / "many").string(), last + ": no free name: suffixes -001 to -999 are taken\n",
+         "tune-999.PDB  SMF  00:02  176 bytes"},
+        // A file given twice is one entry.
+        {tune + " " + tune + " -o " + (dir / "twice").string(), tune + ": The file is already in the list.\n",
+         "tune.PDB  SMF  00:02  176 bytes"},
     };
     for (const Case& c : cases) {
         const std::string command = std::string(TONARO_BIN_DIR) + "/tonaro2-cli convert " + c.arguments + " >" +
@@ -162,7 +192,8 @@ TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
         for (std::string line; std::getline(lines, line);) last = line;
         EXPECT_EQ(last, c.lastWritten) << c.err;
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "many"), {}), 999);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "many"), {}), 1000);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "twice"), {}), 1);
 }
 
 TEST_F(ConvertCommandTest, DumpWritesPayloadsWithTheChosenMasterVolume) {

@@ -219,7 +219,7 @@ TEST_F(PlayCommandTest, CtrlCStopsPlaybackCleanlyAndTerminateEndsIt) {
     };
     EXPECT_EQ(play("INT"), cli::kInterruptedStatus);
     EXPECT_EQ(Err(), "");
-    EXPECT_TRUE(Out().starts_with("music002  MIDI\n00:00 / 08:20\n")) << Out();
+    EXPECT_TRUE(Out().starts_with("music002  SMF\n00:00 / 08:20\n")) << Out();
     EXPECT_TRUE(Out().ends_with("Stopped.\n")) << Out();
     // SIGTERM keeps its default effect: the program ends at once.
     EXPECT_EQ(play("TERM"), 128 + SIGTERM);

@@ -1,0 +1,123 @@
+#include "palm/AudioList.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+#include <unordered_set>
+
+#include "audio/LegacyCodePage.h"
+#include "palm/SameFile.h"
+
+namespace tonaro {
+
+CAudioRow* CAudioList::Row(int index) const {
+    return Holds(index) ? entries_[size_t(index)].row.get() : nullptr;
+}
+
+bool CAudioList::IsChecked(int index) const {
+    return Holds(index) && entries_[size_t(index)].checked;
+}
+
+bool CAudioList::SetChecked(int index, bool checked) {
+    if (!Holds(index) || entries_[size_t(index)].checked == checked) return false;
+    entries_[size_t(index)].checked = checked;
+    return true;
+}
+
+ListAddResult CAudioList::Admit(CAudioRow& row) const {
+    if (FindPath(row.SourcePath()) >= 0) return ListAddResult::kAlreadyListed;
+    const std::string name = row.GetName();
+    if (FindName(name) < 0) return ListAddResult::kAdded;
+    const std::string base = CutToLegacyBytes(name, kSuffixedNameBytes, CurrentLegacyCodePage());
+    // One look at every name, not one per suffix: a batch of one name stays linear per file.
+    std::unordered_set<std::string> taken;
+    for (const Entry& entry : entries_) taken.insert(entry.row->GetName());
+    for (int suffix = 1; suffix <= kMaxNameSuffix; ++suffix) {
+        char number[8];
+        std::snprintf(number, sizeof number, "-%03d", suffix);
+        const std::string candidate = base + number;
+        if (!taken.contains(candidate)) {
+            row.SetName(candidate);
+            return ListAddResult::kAdded;
+        }
+    }
+    return ListAddResult::kNoFreeName;
+}
+
+void CAudioList::Append(std::unique_ptr<CAudioRow> row) {
+    entries_.push_back({std::move(row), true});
+}
+
+ListAddResult CAudioList::Add(std::unique_ptr<CAudioRow>& row) {
+    if (!row) return ListAddResult::kAlreadyListed;
+    const ListAddResult result = Admit(*row);
+    if (result == ListAddResult::kAdded) Append(std::move(row));
+    return result;
+}
+
+void CAudioList::Remove(int index) {
+    if (Holds(index)) entries_.erase(entries_.begin() + index);
+}
+
+ListRenameResult CAudioList::Rename(int index, std::string_view typed, const std::string& before) {
+    CAudioRow* row = Row(index);
+    const std::string name = CutToLegacyBytes(typed, kNameBytes, CurrentLegacyCodePage());
+    if (!row || name == before) return ListRenameResult::kUnchanged;
+    if (name.empty()) {
+        row->SetName(before);
+        return ListRenameResult::kRestored;
+    }
+    if (FindName(name, index) >= 0) return ListRenameResult::kTaken;
+    row->SetName(name);
+    return ListRenameResult::kRenamed;
+}
+
+std::vector<int> CAudioList::Sort(const Compare& compare, bool descending) {
+    std::vector<int> order(entries_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const int sign = compare(*entries_[size_t(a)].row, *entries_[size_t(b)].row);
+        return descending ? sign > 0 : sign < 0;
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(entries_.size());
+    std::vector<int> newPosition(entries_.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        newPosition[size_t(order[i])] = int(i);
+        sorted.push_back(std::move(entries_[size_t(order[i])]));
+    }
+    entries_ = std::move(sorted);
+    return newPosition;
+}
+
+uint64_t CAudioList::CheckedTotal() const {
+    uint64_t total = 0;
+    for (const Entry& entry : entries_)
+        if (entry.checked) total += entry.row->ConvertedSize();
+    return total;
+}
+
+int CAudioList::FindName(std::string_view name, int except) const {
+    for (int i = 0; i < Count(); ++i)
+        if (i != except && entries_[size_t(i)].row->GetName() == name) return i;
+    return -1;
+}
+
+int CAudioList::FindPath(const std::string& path) const {
+    for (int i = 0; i < Count(); ++i)
+        if (IsSameFile(entries_[size_t(i)].row->SourcePath(), path)) return i;
+    return -1;
+}
+
+std::vector<InstallListEntry> CAudioList::InstallEntries() const {
+    std::vector<InstallListEntry> list;
+    list.reserve(entries_.size());
+    for (const Entry& entry : entries_) list.push_back({entry.row.get(), entry.checked});
+    return list;
+}
+
+const char* ClassName(AudioClass audioClass) {
+    return audioClass == AudioClass::Smf ? "SMF" : "WAVE";
+}
+
+}  // namespace tonaro
