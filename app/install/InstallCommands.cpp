@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/common/AppSettings.h"
 #include "app/common/ModalSeams.h"
 #include "app/common/ProgressSession.h"
 #include "app/common/StringTable.h"
@@ -14,7 +15,6 @@
 #include "app/install/InstallUserDlg.h"
 #include "app/install/PalmDesktopMissingDlg.h"
 #include "app/install/ReplaceQuestionBox.h"
-#include "app/main/AppSettings.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/QuilletVw.h"
 #include "app/progress/ProgressState.h"

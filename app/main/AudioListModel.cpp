@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/common/CellTexts.h"
 #include "app/common/StringTable.h"
-#include "app/main/CellTexts.h"
 #include "palm/SameFile.h"
 
 namespace tonaro {
