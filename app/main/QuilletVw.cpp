@@ -110,6 +110,13 @@ QWidget* CQuilletVw::ListWidget() {
     return list_;
 }
 
+std::vector<InstallListEntry> CQuilletVw::InstallEntries() const {
+    std::vector<InstallListEntry> entries;
+    for (int index = 0; index < model_->rowCount(); ++index)
+        entries.push_back({model_->Row(index), model_->IsChecked(index)});
+    return entries;
+}
+
 void CQuilletVw::LayOutForm() {
     const CDialogUnits units(font());
     formSize_ = units.Size(kFormSize.width(), kFormSize.height());
