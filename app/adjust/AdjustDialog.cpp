@@ -6,8 +6,8 @@
 #include <QPushButton>
 
 #include "app/adjust/CaptionTitle.h"
+#include "app/common/CellTexts.h"
 #include "app/common/StringTable.h"
-#include "app/main/CellTexts.h"
 #include "palm/AudioRow.h"
 #include "preview/PreviewPlayer.h"
 

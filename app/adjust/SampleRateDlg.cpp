@@ -8,9 +8,9 @@
 #include <QRadioButton>
 
 #include "app/adjust/WaveformWidget.h"
+#include "app/common/CellTexts.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
-#include "app/main/CellTexts.h"
 #include "palm/AudioRow.h"
 #include "palm/WaveAdjustment.h"
 #include "preview/PreviewPlayer.h"

@@ -1,9 +1,18 @@
 #include "app/common/TonaroDialog.h"
 
 #include "app/common/ResourceIds.h"
-#include "app/help/DialogHelp.h"
 
 namespace tonaro {
+
+namespace {
+
+CTonaroDialog::HelpHook helpHook = nullptr;
+
+}  // namespace
+
+void CTonaroDialog::SetHelpHook(HelpHook hook) {
+    helpHook = hook;
+}
 
 CTonaroDialog::CTonaroDialog(int dialogId, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
@@ -11,7 +20,7 @@ CTonaroDialog::CTonaroDialog(int dialogId, QWidget* parent)
     setObjectName(QStringLiteral("dialog%1").arg(dialogId));
     // A dialog blocks only the window it belongs to, so the help window stays usable beside it.
     setWindowModality(Qt::WindowModal);
-    CDialogHelp::Attach(*this);
+    if (helpHook) helpHook(*this);
 }
 
 uint32_t CTonaroDialog::HelpId() const {

@@ -5,6 +5,8 @@
 #include <QScreen>
 
 #include "app/common/ResourceIds.h"
+#include "app/common/TonaroDialog.h"
+#include "app/help/DialogHelp.h"
 #include "app/help/HelpHost.h"
 #include "app/help/HelpTopics.h"
 #include "app/help/HelpWindow.h"
@@ -27,6 +29,8 @@ void PlaceBeside(QWidget& window, const QWidget& frame) {
 
 CHelpService::CHelpService(CHelpHost& host) : host_(host) {
     current = this;
+    // From now on every dialog answers F1 and Shift+F1, also after this service is gone.
+    CTonaroDialog::SetHelpHook(&CDialogHelp::Attach);
 }
 
 CHelpService::~CHelpService() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/common/AppSettings.h"
 #include "app/common/ModalSeams.h"
 #include "app/common/ProgressSession.h"
 #include "app/common/StringTable.h"
@@ -14,9 +15,6 @@
 #include "app/install/InstallUserDlg.h"
 #include "app/install/PalmDesktopMissingDlg.h"
 #include "app/install/ReplaceQuestionBox.h"
-#include "app/main/AppSettings.h"
-#include "app/main/AudioListModel.h"
-#include "app/main/QuilletVw.h"
 #include "app/progress/ProgressState.h"
 #include "palm/InstallTarget.h"
 #include "palm/PalmDesktop.h"
@@ -60,13 +58,13 @@ private:
 
 }  // namespace
 
-CInstallCommands::CInstallCommands(CQuilletVw& view, InstallContext context)
-    : view_(view),
+CInstallCommands::CInstallCommands(CInstallCommandsTarget& target, InstallContext context)
+    : target_(target),
       context_(std::move(context)),
       saveFolder_(ExistingUserFolder(QStandardPaths::DocumentsLocation)) {}
 
 QWidget* CInstallCommands::MainWindow() const {
-    return view_.window();
+    return target_.MainWindow();
 }
 
 void CInstallCommands::OnInstall() {
@@ -143,10 +141,7 @@ bool CInstallCommands::BindPalmDesktop() {
 }
 
 InstallOutcome CInstallCommands::Write(const QString& title, const Writer& write) {
-    const CAudioListModel& model = view_.Model();
-    std::vector<InstallListEntry> entries;
-    for (int index = 0; index < model.rowCount(); ++index)
-        entries.push_back({model.Row(index), model.IsChecked(index)});
+    const std::vector<InstallListEntry> entries = target_.InstallEntries();
     const CFlagSet writing(writing_);
     CProgressSession session(MainWindow(), title);
     CProgressWindowObserver observer(session.Dialog());
@@ -156,7 +151,7 @@ InstallOutcome CInstallCommands::Write(const QString& title, const Writer& write
 void CInstallCommands::Report(const InstallOutcome& outcome, const Completion& completion,
                               const QPointer<QWidget>& focused) {
     if (!outcome.succeeded.empty()) {
-        if (completion.removeWritten) view_.RemoveRows(outcome.succeeded);
+        if (completion.removeWritten) target_.RemoveRows(outcome.succeeded);
         CInstallDoneDlg done(completion.text, MainWindow());
         CModalSeams::RunDialog(done);
         if (completion.afterDialog) completion.afterDialog();
@@ -165,7 +160,7 @@ void CInstallCommands::Report(const InstallOutcome& outcome, const Completion& c
         CInstallFailedDlg failed(outcome.failed, MainWindow());
         CModalSeams::RunDialog(failed);
     }
-    view_.ApplyFocusRuleFrom(focused);
+    target_.ApplyFocusRuleFrom(focused);
 }
 
 }  // namespace tonaro

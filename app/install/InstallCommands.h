@@ -13,7 +13,6 @@ namespace tonaro {
 
 class CPalmDesktop;
 class CProgressState;
-class CQuilletVw;
 
 // What the install commands take from the program's start-up.
 struct InstallContext {
@@ -22,13 +21,27 @@ struct InstallContext {
     CPalmDesktop& palmDesktop;  // bound again when the user chooses the Palm Desktop folder
 };
 
-// Install on next HotSync, its debug dump, and Save Databases to Folder, over the main view's
-// list: each writes the checked entries through the installation core behind the progress window,
-// then tells what was written and what failed. Install and the dump remove the written rows; saving
-// to a folder keeps them.
+// The list that the install commands write from.
+class CInstallCommandsTarget {
+public:
+    virtual ~CInstallCommandsTarget() = default;
+    // Every row of the list with its check mark, in the list's order.
+    virtual std::vector<InstallListEntry> InstallEntries() const = 0;
+    // Deletes the rows at `indexes` (ascending) once they are installed.
+    virtual void RemoveRows(const std::vector<int>& indexes) = 0;
+    // Gives the focus back after a command during which the window was disabled and lost `focused`.
+    virtual void ApplyFocusRuleFrom(QWidget* focused) = 0;
+    // The window that the commands' dialogs belong to.
+    virtual QWidget* MainWindow() = 0;
+};
+
+// Install on next HotSync, its debug dump, and Save Databases to Folder, over the target's list:
+// each writes the checked entries through the installation core behind the progress window, then
+// tells what was written and what failed. Install and the dump remove the written rows; saving to
+// a folder keeps them.
 class CInstallCommands {
 public:
-    CInstallCommands(CQuilletVw& view, InstallContext context);
+    CInstallCommands(CInstallCommandsTarget& target, InstallContext context);
 
     // The dump when the setting DebugMode is exactly 1, else the install for the next HotSync.
     void OnInstall();
@@ -56,7 +69,7 @@ private:
     void Report(const InstallOutcome& outcome, const Completion& completion, const QPointer<QWidget>& focused);
     QWidget* MainWindow() const;
 
-    CQuilletVw& view_;
+    CInstallCommandsTarget& target_;
     InstallContext context_;
     QString saveFolder_;  // where the next folder choice starts
     bool writing_ = false;

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/common/CellTexts.h"
 #include "app/common/StringTable.h"
 #include "app/main/AudioListModel.h"
-#include "app/main/CellTexts.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 

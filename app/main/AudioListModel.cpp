@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QString>
 
+#include "app/common/CellTexts.h"
 #include "app/common/StringTable.h"
-#include "app/main/CellTexts.h"
 
 namespace tonaro {
 

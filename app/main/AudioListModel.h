@@ -45,6 +45,7 @@ public:
     // Orders the rows by `compare`, keeping selection and focus on the same rows.
     void Sort(const Compare& compare, bool descending);
     uint64_t CheckedTotal() const { return list_.CheckedTotal(); }
+    std::vector<InstallListEntry> InstallEntries() const { return list_.InstallEntries(); }
 
 Q_SIGNALS:
     // A check box changed, a row came or went: the checked total may differ.

@@ -16,13 +16,13 @@
 #include <QStatusTipEvent>
 #include <QUrl>
 
+#include "app/common/CellTexts.h"
 #include "app/common/IdleGate.h"
 #include "app/common/ModalSeams.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
 #include "app/main/AboutDlg.h"
 #include "app/main/AudioListCtrl.h"
-#include "app/main/CellTexts.h"
 #include "app/main/QuilletVw.h"
 #include "preview/PreviewPlayer.h"
 

@@ -5,11 +5,11 @@
 #include <QFileInfo>
 #include <QIcon>
 
+#include "app/common/AppSettings.h"
 #include "app/install/InstallCommands.h"
 #include "app/instance/InstanceServer.h"
 #include "app/instance/RaiseWindow.h"
 #include "app/instance/SignalWatcher.h"
-#include "app/main/AppSettings.h"
 #include "app/main/MainFrame.h"
 #include "app/main/QuilletVw.h"
 #include "app/main/SignalShutdown.h"

@@ -14,6 +14,7 @@
 #include "app/add/AddWarningDlg.h"
 #include "app/adjust/SampleRateDlg.h"
 #include "app/adjust/VolumeDlg.h"
+#include "app/common/CellTexts.h"
 #include "app/common/DialogUnits.h"
 #include "app/common/DisabledWindow.h"
 #include "app/common/IdleGate.h"
@@ -23,7 +24,6 @@
 #include "app/common/UserFolders.h"
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
-#include "app/main/CellTexts.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 #include "preview/PreviewPlayer.h"
@@ -102,6 +102,10 @@ QPushButton* CQuilletVw::MakeButton(const QString& text, const char* name, int p
 
 QWidget* CQuilletVw::ListWidget() {
     return list_;
+}
+
+std::vector<InstallListEntry> CQuilletVw::InstallEntries() const {
+    return model_->InstallEntries();
 }
 
 void CQuilletVw::LayOutForm() {

@@ -23,7 +23,7 @@ class CPreviewPlayer;
 // The working surface of the main window: the audio list, the eight command buttons and the
 // preview's time label. It owns the rows (through its model), the preview player and the
 // pending lists of the add-files flow; every command of the menus, buttons and keys ends here.
-class CQuilletVw final : public QWidget, private CAddFilesTarget {
+class CQuilletVw final : public QWidget, private CAddFilesTarget, private CInstallCommandsTarget {
     Q_OBJECT
 
 public:
@@ -64,7 +64,7 @@ public:
     CPreviewPlayer& Player() const { return *player_; }
     bool AddRow(std::unique_ptr<CAudioRow>& row) override;
     // Deletes the rows at `indexes` (ascending), stopping a preview of any of them first.
-    void RemoveRows(const std::vector<int>& indexes);
+    void RemoveRows(const std::vector<int>& indexes) override;
     void RefreshRow(int index);
     uint64_t CheckedTotal() const;
     int CurrentIndex() const;
@@ -79,7 +79,7 @@ public:
     // Re-evaluates every command's state and moves the focus off controls that became disabled.
     void ApplyFocusRule();
     // The same for a command during which the window was disabled and lost `focused`.
-    void ApplyFocusRuleFrom(QWidget* focused);
+    void ApplyFocusRuleFrom(QWidget* focused) override;
     // The form's own size, which the window is fitted to.
     QSize sizeHint() const override { return formSize_; }
 
@@ -104,6 +104,7 @@ private:
 
     QWidget* MainWindow() override { return window(); }
     QWidget* ListWidget() override;
+    std::vector<InstallListEntry> InstallEntries() const override;
     QPushButton* MakeButton(const QString& text, const char* name, int prompt);
     void LayOutForm();
     void RecordAnchors();

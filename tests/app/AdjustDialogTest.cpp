@@ -9,9 +9,9 @@
 #include "AppFixture.h"
 #include "app/adjust/CaptionTitle.h"
 #include "app/adjust/WaveformWidget.h"
+#include "app/common/CellTexts.h"
 #include "app/common/PlayEvents.h"
 #include "app/common/ResourceIds.h"
-#include "app/main/CellTexts.h"
 #include "audio/File.h"
 #include "preview/PreviewPlayer.h"
 

@@ -11,9 +11,9 @@
 #include <map>
 
 #include "AppFixture.h"
+#include "app/common/AppSettings.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/TonaroDialog.h"
-#include "app/main/AppSettings.h"
 #include "palm/DatabaseReader.h"
 #include "palm/PalmDesktop.h"
 #include "palm/PalmDesktopStandIn.h"

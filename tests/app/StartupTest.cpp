@@ -9,8 +9,8 @@
 #include <QUrl>
 
 #include "AppFixture.h"
+#include "app/common/AppSettings.h"
 #include "app/common/ResourceIds.h"
-#include "app/main/AppSettings.h"
 #include "preview/PreviewPlayer.h"
 #include "preview/SynthBinding.h"
 #include "preview/WaveOutCapture.h"

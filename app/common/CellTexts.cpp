@@ -1,4 +1,4 @@
-#include "app/main/CellTexts.h"
+#include "app/common/CellTexts.h"
 
 #include <algorithm>
 #include <iterator>

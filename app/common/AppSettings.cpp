@@ -1,4 +1,4 @@
-#include "app/main/AppSettings.h"
+#include "app/common/AppSettings.h"
 
 #include <QDir>
 #include <QFile>
