@@ -35,6 +35,9 @@ inline constexpr int kCmdHelpContents = 57667;
 inline constexpr int kCmdContextHelp = 57669;
 inline constexpr int kCmdHelp = 57670;
 
+// Property of a control that carries its own help identifier (the buttons of the commands).
+inline constexpr char kHelpIdProperty[] = "helpId";
+
 // Help identifiers of the main view's controls.
 inline constexpr uint32_t kHelpAdd = 0x806503E8;
 inline constexpr uint32_t kHelpDelete = 0x806503E9;

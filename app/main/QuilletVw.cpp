@@ -24,6 +24,7 @@
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/CellTexts.h"
+#include "app/main/Commands.h"
 #include "audio/LegacyCodePage.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
@@ -55,33 +56,24 @@ CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallCont
       list_(new CAudioListCtrl(this)),
       installCommands_(*this, install) {
     setObjectName(QStringLiteral("mainView"));
-    adjustVolume_ =
-        MakeButton(LoadStr(TemplateText::kButtonAdjustVolume), "adjustVolumeButton", kIdsPromptAdjustVolume);
-    adjustRate_ = MakeButton(LoadStr(TemplateText::kButtonAdjustRate), "adjustRateButton", kIdsPromptAdjustRate);
+    for (const Command& command : Commands())
+        if (command.button) buttons_[command.id] = MakeButton(command);
+    add_ = buttons_.at(ids::kCmdAdd);
+    delete_ = buttons_.at(ids::kCmdDelete);
+    rename_ = buttons_.at(ids::kCmdRename);
+    adjustRate_ = buttons_.at(ids::kCmdAdjustRate);
+    adjustVolume_ = buttons_.at(ids::kCmdAdjustVolume);
+    play_ = buttons_.at(ids::kCmdPlay);
+    stop_ = buttons_.at(ids::kCmdStop);
+    install_ = buttons_.at(ids::kCmdInstall);
     timeLabel_ = new QLabel(LoadStr(TemplateText::kTimeZero), this);
     timeLabel_->setObjectName(QStringLiteral("timeLabel"));
-    install_ = MakeButton(LoadStr(TemplateText::kButtonInstall), "installButton", kIdsPromptInstall);
-    stop_ = MakeButton(QString(), "stopButton", kIdsPromptStop);
-    play_ = MakeButton(QString(), "playButton", kIdsPromptPlay);
-    rename_ = MakeButton(LoadStr(TemplateText::kButtonRename), "renameButton", kIdsPromptRename);
-    delete_ = MakeButton(LoadStr(TemplateText::kButtonDelete), "deleteButton", kIdsPromptDelete);
-    add_ = MakeButton(LoadStr(TemplateText::kButtonAdd), "addButton", kIdsPromptAdd);
-    play_->setAccessibleName(LoadStr(TemplateText::kMenuPlay).remove(QLatin1Char('&')));
-    stop_->setAccessibleName(LoadStr(TemplateText::kMenuStop).remove(QLatin1Char('&')));
 
     list_->SetModel(model_);
     list_->installEventFilter(this);
     QWidget* const chain[] = {list_, add_, delete_, rename_, adjustRate_, adjustVolume_, play_, stop_, install_};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 
-    connect(add_, &QPushButton::clicked, this, &CQuilletVw::OnAdd);
-    connect(delete_, &QPushButton::clicked, this, &CQuilletVw::OnDelete);
-    connect(rename_, &QPushButton::clicked, this, &CQuilletVw::OnRename);
-    connect(adjustRate_, &QPushButton::clicked, this, &CQuilletVw::OnAdjustRate);
-    connect(adjustVolume_, &QPushButton::clicked, this, &CQuilletVw::OnAdjustVolume);
-    connect(play_, &QPushButton::clicked, this, &CQuilletVw::OnPlay);
-    connect(stop_, &QPushButton::clicked, this, &CQuilletVw::OnStop);
-    connect(install_, &QPushButton::clicked, this, &CQuilletVw::OnInstall);
     connect(model_, &CAudioListModel::checkedRowsChanged, this, &CQuilletVw::UpdateCheckedTotal);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CQuilletVw::ApplyFocusRule);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, &CQuilletVw::ApplyFocusRule);
@@ -97,12 +89,20 @@ CQuilletVw::~CQuilletVw() {
     CloseAll();
 }
 
-QPushButton* CQuilletVw::MakeButton(const QString& text, const char* name, int prompt) {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QString::fromLatin1(name));
+QPushButton* CQuilletVw::MakeButton(const Command& command) {
+    const CommandButton& spec = *command.button;
+    auto* button = new QPushButton(spec.text ? LoadStr(*spec.text) : QString(), this);
+    button->setObjectName(QString::fromLatin1(spec.name));
     button->setAutoDefault(true);
-    button->setToolTip(LoadStr(prompt));
-    button->setStatusTip(LoadStr(prompt));
+    button->setToolTip(LoadStr(command.prompt));
+    button->setStatusTip(LoadStr(command.prompt));
+    button->setProperty(ids::kHelpIdProperty, spec.helpId);
+    if (*spec.icon) {
+        button->setIcon(QIcon(QString::fromLatin1(spec.icon)));
+        // An icon button is still read out by its command's name.
+        button->setAccessibleName(LoadStr(command.text).remove(QLatin1Char('&')));
+    }
+    connect(button, &QPushButton::clicked, this, command.onView);
     return button;
 }
 
@@ -206,44 +206,29 @@ bool CQuilletVw::eventFilter(QObject* watched, QEvent* event) {
 
 // Commands.
 
-bool CQuilletVw::IsCommandEnabled(int command) const {
+CommandState CQuilletVw::CommandStateNow() const {
     const CAudioRow* current = CurrentRow();
-    const bool playing = player_->IsPlaying();
-    switch (command) {
-        case ids::kCmdDelete:
-            return list_->selectionModel()->hasSelection();
-        case ids::kCmdRename:
-            return current != nullptr;
-        case ids::kCmdAdjustRate:
-            return current && current->Class() == AudioClass::Wave && !playing;
-        case ids::kCmdAdjustVolume:
-            return current && !playing;
-        case ids::kCmdPlay:
-            return current && player_->IsReady();
-        case ids::kCmdStop:
-            return playing;
-        case ids::kCmdInstall:
-        case ids::kCmdSaveToFolder:
-            return model_->rowCount() > 0 && CheckedTotal() != 0;
-        default:
-            return !adding_;
-    }
+    CommandState state;
+    state.hasSelection = list_->selectionModel()->hasSelection();
+    state.hasCurrent = current != nullptr;
+    state.currentIsWave = current && current->Class() == AudioClass::Wave;
+    state.playing = player_->IsPlaying();
+    state.playerReady = player_->IsReady();
+    state.hasChecked = model_->rowCount() > 0 && CheckedTotal() != 0;
+    state.adding = adding_;
+    return state;
+}
+
+bool CQuilletVw::IsCommandEnabled(int id) const {
+    const Command* command = FindCommand(id);
+    return command && command->enabled(CommandStateNow());
 }
 
 void CQuilletVw::UpdateCommandStates() {
-    const struct {
-        QPushButton* button;
-        int command;
-    } kButtons[] = {
-        {delete_, ids::kCmdDelete},
-        {rename_, ids::kCmdRename},
-        {adjustRate_, ids::kCmdAdjustRate},
-        {adjustVolume_, ids::kCmdAdjustVolume},
-        {play_, ids::kCmdPlay},
-        {stop_, ids::kCmdStop},
-        {install_, ids::kCmdInstall},
-    };
-    for (const auto& entry : kButtons) entry.button->setEnabled(IsCommandEnabled(entry.command));
+    const CommandState state = CommandStateNow();
+    for (const Command& command : Commands())
+        if (command.button && !command.button->alwaysEnabled)
+            buttons_.at(command.id)->setEnabled(command.enabled(state));
     Q_EMIT commandStatesChanged();
 }
 

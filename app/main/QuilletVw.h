@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ class CAudioListCtrl;
 class CAudioListModel;
 class CAudioRow;
 class CPreviewPlayer;
+struct Command;
+struct CommandState;
 
 // The working surface of the main window: the audio list, the eight command buttons and the
 // preview's time label. It owns the rows (through its model), the preview player and the
@@ -46,7 +49,9 @@ public:
     void OnAdjustVolume();
     void OnInstall();
     void OnSaveToFolder();
-    bool IsCommandEnabled(int command) const;
+    // What the enabling rules of the commands (Commands.h) look at now.
+    CommandState CommandStateNow() const;
+    bool IsCommandEnabled(int id) const;
 
     // The add-files flow.
     void ClearPendingLists();
@@ -104,7 +109,8 @@ private:
 
     QWidget* MainWindow() override { return window(); }
     QWidget* ListWidget() override;
-    QPushButton* MakeButton(const QString& text, const char* name, int prompt);
+    // The form's button of a command, wired to its handler.
+    QPushButton* MakeButton(const Command& command);
     void LayOutForm();
     void RecordAnchors();
     void ApplyAnchors();
@@ -132,6 +138,7 @@ private:
     QPushButton* rename_;
     QPushButton* delete_;
     QPushButton* add_;
+    std::map<int, QPushButton*> buttons_;  // by command id
     QSize formSize_;
     std::vector<Anchor> anchors_;
     QMargins listMargins_;
