@@ -1,6 +1,7 @@
 #include "app/main/QuilletVw.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
@@ -41,10 +42,14 @@ constexpr int kMaxNameSuffix = 999;
 
 // The form, in dialog units.
 constexpr QSize kFormSize(424, 193);
-constexpr QRect kListRect(0, 0, 318, 193);
+constexpr int kListWidth = 318;
 constexpr int kButtonX = 326;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 18;
+constexpr int kTimeLabelWidth = 21;
+constexpr int kTimeLabelHeight = 8;
+constexpr int kInstallY = 162;
+constexpr int kInstallHeight = 30;
 
 }  // namespace
 
@@ -113,36 +118,55 @@ QWidget* CQuilletVw::ListWidget() {
 void CQuilletVw::LayOutForm() {
     const CDialogUnits units(font());
     formSize_ = units.Size(kFormSize.width(), kFormSize.height());
-    resize(formSize_);
-    list_->setGeometry(units.Rect(kListRect.x(), kListRect.y(), kListRect.width(), kListRect.height()));
+    // The column's controls from the top, and Install at the bottom, at the form's positions; the
+    // gaps are taken between rounded positions so that the pixels match the form's.
     const struct {
         QWidget* control;
         int y;
         int height;
-    } kButtons[] = {
-        {add_, 1, kButtonHeight},           {delete_, 21, kButtonHeight},
-        {rename_, 41, kButtonHeight},       {adjustRate_, 61, kButtonHeight},
-        {adjustVolume_, 81, kButtonHeight}, {play_, 104, kButtonHeight},
-        {stop_, 124, kButtonHeight},        {install_, 162, 30},
+    } kColumn[] = {
+        {add_, 1, kButtonHeight},         {delete_, 21, kButtonHeight},        {rename_, 41, kButtonHeight},
+        {adjustRate_, 61, kButtonHeight}, {adjustVolume_, 81, kButtonHeight},  {play_, 104, kButtonHeight},
+        {stop_, 124, kButtonHeight},      {timeLabel_, 149, kTimeLabelHeight},
     };
-    for (const auto& button : kButtons)
-        button.control->setGeometry(units.Rect(kButtonX, button.y, kButtonWidth, button.height));
-    const int labelWidth = std::max(units.X(21), timeLabel_->sizeHint().width());
-    timeLabel_->setGeometry(units.X(kButtonX), units.Y(149), labelWidth,
-                            std::max(units.Y(8), timeLabel_->sizeHint().height()));
-    const int iconSide = play_->height() * 2 / 3;
-    play_->setIcon(QIcon(QStringLiteral(":/icons/play.svg")));
-    stop_->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    int bottom = 0;
+    for (const auto& control : kColumn) {
+        column->addSpacing(units.Y(control.y) - bottom);
+        if (control.control == timeLabel_) {
+            timeLabel_->setMinimumSize(units.X(kTimeLabelWidth), units.Y(control.height));
+            column->addWidget(timeLabel_, 0, Qt::AlignLeft);
+            bottom = units.Y(control.y) + std::max(units.Y(control.height), timeLabel_->sizeHint().height());
+        } else {
+            control.control->setFixedSize(units.X(kButtonWidth), units.Y(control.height));
+            column->addWidget(control.control);
+            bottom = units.Y(control.y) + units.Y(control.height);
+        }
+    }
+    column->addStretch(1);
+    install_->setFixedSize(units.X(kButtonWidth), units.Y(kInstallHeight));
+    column->addWidget(install_);
+    column->addSpacing(formSize_.height() - units.Y(kInstallY) - units.Y(kInstallHeight));
+
+    // The list takes every change of the window's size; the column keeps its width.
+    auto* form = new QHBoxLayout(this);
+    form->setContentsMargins(0, 0, formSize_.width() - units.X(kButtonX) - units.X(kButtonWidth), 0);
+    form->setSpacing(units.X(kButtonX) - units.X(kListWidth));
+    form->addWidget(list_, 1);
+    form->addLayout(column);
+    resize(formSize_);
+
+    const int iconSide = units.Y(kButtonHeight) * 2 / 3;
     play_->setIconSize(QSize(iconSide, iconSide));
     stop_->setIconSize(QSize(iconSide, iconSide));
 }
 
 void CQuilletVw::InitialUpdate() {
-    if (anchored_) return;
+    if (updated_) return;
+    updated_ = true;
+    layout()->activate();
     list_->SetUpColumns();
-    RecordAnchors();
-    anchored_ = true;
-    ApplyAnchors();
     SetDefaultButton(add_);
     ApplyFocusRule();
 }
@@ -151,34 +175,6 @@ void CQuilletVw::ReportPlayerReadiness() {
     if (player_->IsReady()) return;
     CModalSeams::ShowMessage(window(), CModalSeams::Icon::None, LoadStr(kIdsAppTitle),
                              LoadStr(player_->IsSynthLoaded() ? kIdsWaveOutFailed : kIdsSynthMissing));
-}
-
-void CQuilletVw::RecordAnchors() {
-    anchors_.clear();
-    const QSize area = size();
-    QWidget* const topAnchored[] = {add_, delete_, rename_, adjustRate_, adjustVolume_, play_, stop_, timeLabel_};
-    for (QWidget* control : topAnchored)
-        anchors_.push_back({control, false, area.width() - control->x(), control->y()});
-    anchors_.push_back({install_, true, area.width() - install_->x(), area.height() - install_->y()});
-    const QRect list = list_->geometry();
-    listMargins_ =
-        QMargins(list.left(), list.top(), area.width() - list.right() - 1, area.height() - list.bottom() - 1);
-}
-
-void CQuilletVw::ApplyAnchors() {
-    if (!anchored_) return;
-    const QSize area = size();
-    for (const Anchor& anchor : anchors_) {
-        if (!anchor.control->isVisibleTo(this)) continue;
-        anchor.control->move(area.width() - anchor.fromRight,
-                             anchor.fromBottom ? area.height() - anchor.fromEdge : anchor.fromEdge);
-    }
-    list_->setGeometry(QRect(QPoint(0, 0), area).marginsRemoved(listMargins_));
-}
-
-void CQuilletVw::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    ApplyAnchors();
 }
 
 bool CQuilletVw::event(QEvent* event) {

@@ -33,7 +33,7 @@ public:
     CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallContext& install, QWidget* parent);
     ~CQuilletVw() override;
 
-    // Lays out the form, sets up the list's columns and records the anchors of the controls.
+    // Sets up the list's columns once the form has its size.
     void InitialUpdate();
     // Tells the user once when the preview cannot work; Play then stays disabled.
     void ReportPlayerReadiness();
@@ -96,24 +96,14 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Anchor {
-        QWidget* control;
-        bool fromBottom;  // Install keeps its distance from the bottom edge, the others from the top
-        int fromRight;
-        int fromEdge;
-    };
-
     QWidget* MainWindow() override { return window(); }
     QWidget* ListWidget() override;
     // The form's button of a command, wired to its handler.
     QPushButton* MakeButton(const Command& command);
     void LayOutForm();
-    void RecordAnchors();
-    void ApplyAnchors();
     void UpdateCommandStates();
     void SetDefaultButton(QPushButton* button);
     void PlayRow(int index);
@@ -140,9 +130,7 @@ private:
     QPushButton* add_;
     std::map<int, QPushButton*> buttons_;  // by command id
     QSize formSize_;
-    std::vector<Anchor> anchors_;
-    QMargins listMargins_;
-    bool anchored_ = false;
+    bool updated_ = false;  // the first update ran
     bool adding_ = false;
     bool reading_ = false;
     QString addFolder_;  // where the next Add dialog starts
