@@ -18,10 +18,6 @@ inline constexpr int kPalmDesktopMissingDlg = 109;
 inline constexpr int kVolumeDlg = 110;
 inline constexpr int kSampleRateDlg = 111;
 
-// Menus.
-inline constexpr int kMainMenu = 128;
-inline constexpr int kContextMenu = 130;
-
 // Commands of the menus, the accelerators and the buttons.
 inline constexpr int kCmdAdd = 32771;
 inline constexpr int kCmdDelete = 32772;
@@ -39,21 +35,8 @@ inline constexpr int kCmdHelpContents = 57667;
 inline constexpr int kCmdContextHelp = 57669;
 inline constexpr int kCmdHelp = 57670;
 
-// Controls of the main view.
-inline constexpr int kAddButton = 1000;
-inline constexpr int kDeleteButton = 1001;
-inline constexpr int kRenameButton = 1002;
-inline constexpr int kAdjustVolumeButton = 1003;
-inline constexpr int kAdjustRateButton = 1004;
-inline constexpr int kPlayButton = 1005;
-inline constexpr int kStopButton = 1006;
-inline constexpr int kInstallButton = 1007;
-inline constexpr int kAudioList = 1008;
-inline constexpr int kTimeLabel = 1021;
-
-// Icons.
-inline constexpr int kPlayIcon = 1041;
-inline constexpr int kStopIcon = 1042;
+// Property of a control that carries its own help identifier (the buttons of the commands).
+inline constexpr char kHelpIdProperty[] = "helpId";
 
 // Help identifiers of the main view's controls.
 inline constexpr uint32_t kHelpAdd = 0x806503E8;

@@ -15,7 +15,6 @@ struct NumberedString {
 };
 
 constexpr NumberedString kStrings[] = {
-    {kIdsDocTemplate, "Tonaro 2\nUntitled\nQuille\n\n\nQuillet.Document\nQuille Document"},
     {kIdsSynthMissing, kSynthMissingMessage},
     {kIdsWaveOutFailed, "Failed to open WAVE OUT."},
     {kIdsColumnName, "Name"},
@@ -27,7 +26,6 @@ constexpr NumberedString kStrings[] = {
     {kIdsUnsupportedHeading, "This file format is not supported."},
     {kIdsDuplicateHeading, "The file is already in the list."},
     {kIdsByteFormat, " %d byte"},
-    {kIdsHelpFile, "TONARO2.HLP"},
     {kIdsWarning, "Warning"},
     {kIdsNameTaken, "Audio data with the same name already exists in the list."},
     {kIdsNoMemory, "Insufficient memory"},

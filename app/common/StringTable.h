@@ -6,7 +6,6 @@ namespace tonaro {
 
 // Numbered strings of the program, by their resource numbers.
 enum StringId : int {
-    kIdsDocTemplate = 128,
     kIdsSynthMissing = 131,
     kIdsWaveOutFailed = 132,
     kIdsColumnName = 134,
@@ -18,7 +17,6 @@ enum StringId : int {
     kIdsUnsupportedHeading = 140,
     kIdsDuplicateHeading = 141,
     kIdsByteFormat = 142,
-    kIdsHelpFile = 143,
     kIdsWarning = 144,
     kIdsNameTaken = 145,
     kIdsNoMemory = 146,

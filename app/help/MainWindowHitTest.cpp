@@ -62,6 +62,8 @@ uint32_t CMainWindowHitTest::HelpIdAt(const QMainWindow& frame, QPoint point) {
 
 uint32_t CMainWindowHitTest::ControlHelpId(const QWidget* widget) {
     for (; widget; widget = widget->isWindow() ? nullptr : widget->parentWidget()) {
+        // A command's button carries the identifier of its command's row.
+        if (const QVariant own = widget->property(kHelpIdProperty); own.isValid()) return own.toUInt();
         const QString name = widget->objectName();
         const auto found = std::find_if(std::begin(kControls), std::end(kControls),
                                         [&name](const ControlHelp& control) { return name == control.objectName; });

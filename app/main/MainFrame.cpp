@@ -23,6 +23,7 @@
 #include "app/common/StringTable.h"
 #include "app/main/AboutDlg.h"
 #include "app/main/AudioListCtrl.h"
+#include "app/main/Commands.h"
 #include "app/main/QuilletVw.h"
 #include "preview/PreviewPlayer.h"
 
@@ -32,32 +33,6 @@ namespace {
 
 constexpr int kSystemEdge = 2;
 constexpr int kKeyboardMenuOffset = 5;
-
-struct ActionSpec {
-    int command;
-    TemplateText text;  // kMenu* text, or none for actions outside the menus
-    const char* name;
-    const char* key;
-    int prompt;  // string of the status-bar prompt, 0 for none
-    void (CQuilletVw::*handler)();
-};
-
-const ActionSpec kActions[] = {
-    {ids::kCmdAdd, TemplateText::kMenuAdd, "actionAdd", "Ctrl+O", kIdsPromptAdd, &CQuilletVw::OnAdd},
-    {ids::kCmdDelete, TemplateText::kMenuDelete, "actionDelete", "Del", kIdsPromptDelete, &CQuilletVw::OnDelete},
-    {ids::kCmdRename, TemplateText::kMenuRename, "actionRename", "Ctrl+R", kIdsPromptRename, &CQuilletVw::OnRename},
-    {ids::kCmdAdjustRate, TemplateText::kMenuAdjustRate, "actionAdjustRate", "", kIdsPromptAdjustRate,
-     &CQuilletVw::OnAdjustRate},
-    {ids::kCmdAdjustVolume, TemplateText::kMenuAdjustVolume, "actionAdjustVolume", "", kIdsPromptAdjustVolume,
-     &CQuilletVw::OnAdjustVolume},
-    {ids::kCmdPlay, TemplateText::kMenuPlay, "actionPlay", "", kIdsPromptPlay, &CQuilletVw::OnPlay},
-    {ids::kCmdStop, TemplateText::kMenuStop, "actionStop", "", kIdsPromptStop, &CQuilletVw::OnStop},
-    {ids::kCmdInstall, TemplateText::kMenuInstall, "actionInstall", "Ctrl+I", kIdsPromptInstall,
-     &CQuilletVw::OnInstall},
-    {ids::kCmdSaveToFolder, TemplateText::kMenuSaveToFolder, "actionSaveToFolder", "", kIdsPromptSaveToFolder,
-     &CQuilletVw::OnSaveToFolder},
-    {ids::kCmdPlayToggle, TemplateText::kMenuPlay, "actionPlayToggle", "Space", 0, &CQuilletVw::OnPlayToggle},
-};
 
 }  // namespace
 
@@ -84,70 +59,43 @@ CMainFrame::~CMainFrame() {
 }
 
 void CMainFrame::CreateActions() {
-    for (const ActionSpec& spec : kActions) {
-        auto* action = new QAction(LoadStr(spec.text), this);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setData(spec.command);
-        if (*spec.key) action->setShortcut(QKeySequence(QString::fromLatin1(spec.key)));
-        if (spec.prompt) action->setStatusTip(LoadStr(spec.prompt));
-        connect(action, &QAction::triggered, view_, spec.handler);
-        actions_[spec.command] = action;
+    for (const Command& command : Commands()) {
+        auto* action = new QAction(LoadStr(command.text), this);
+        action->setObjectName(QString::fromLatin1(command.actionName));
+        action->setData(command.id);
+        if (command.standardKey != QKeySequence::UnknownKey)
+            action->setShortcuts(command.standardKey);
+        else if (*command.key)
+            action->setShortcut(QKeySequence(QString::fromLatin1(command.key)));
+        if (command.prompt) action->setStatusTip(LoadStr(command.prompt));
+        if (command.onView)
+            connect(action, &QAction::triggered, view_, command.onView);
+        else
+            connect(action, &QAction::triggered, this, command.onFrame);
+        // Keys without a menu item work through the window itself.
+        if (!command.menu) addAction(action);
+        actions_[command.id] = action;
     }
-    // Space plays or stops without a menu item of its own.
-    addAction(actions_[ids::kCmdPlayToggle]);
-
-    const struct {
-        int command;
-        TemplateText text;
-        const char* name;
-        const char* key;
-    } kFrameActions[] = {
-        {ids::kCmdExit, TemplateText::kMenuExit, "actionExit", ""},
-        {ids::kCmdHelpContents, TemplateText::kMenuHelpContents, "actionHelpContents", ""},
-        {ids::kCmdAbout, TemplateText::kMenuAbout, "actionAbout", ""},
-        {ids::kCmdHelp, TemplateText::kMenuHelpContents, "actionHelp", "F1"},
-        {ids::kCmdContextHelp, TemplateText::kMenuHelpContents, "actionContextHelp", "Shift+F1"},
-    };
-    for (const auto& spec : kFrameActions) {
-        auto* action = new QAction(LoadStr(spec.text), this);
-        action->setObjectName(QString::fromLatin1(spec.name));
-        action->setData(spec.command);
-        if (*spec.key) action->setShortcut(QKeySequence(QString::fromLatin1(spec.key)));
-        actions_[spec.command] = action;
-    }
-    addAction(actions_[ids::kCmdHelp]);
-    addAction(actions_[ids::kCmdContextHelp]);
-    connect(actions_[ids::kCmdExit], &QAction::triggered, this, &QWidget::close);
-    connect(actions_[ids::kCmdAbout], &QAction::triggered, this, &CMainFrame::ShowAbout);
-    connect(actions_[ids::kCmdHelpContents], &QAction::triggered, this, [this] { help_.ShowContents(); });
-    connect(actions_[ids::kCmdHelp], &QAction::triggered, this, [this] { help_.ShowFocusTopic(); });
-    connect(actions_[ids::kCmdContextHelp], &QAction::triggered, this, [this] { help_.EnterMode(); });
 }
 
 void CMainFrame::CreateMenus() {
-    const struct {
-        TemplateText title;
-        std::vector<int> commands;  // 0 is a separator
-    } kMenus[] = {
-        {TemplateText::kMenuFile, {ids::kCmdAdd, ids::kCmdDelete, 0, ids::kCmdSaveToFolder, 0, ids::kCmdExit}},
-        {TemplateText::kMenuEdit, {ids::kCmdRename, ids::kCmdAdjustRate, ids::kCmdAdjustVolume}},
-        {TemplateText::kMenuExecute, {ids::kCmdPlay, ids::kCmdStop, 0, ids::kCmdInstall}},
-        {TemplateText::kMenuHelp, {ids::kCmdHelpContents, 0, ids::kCmdAbout}},
-    };
-    for (const auto& spec : kMenus) {
-        QMenu* menu = menuBar()->addMenu(LoadStr(spec.title));
-        for (const int command : spec.commands) {
-            if (command)
-                menu->addAction(actions_[command]);
-            else
-                menu->addSeparator();
-        }
+    std::map<TemplateText, QMenu*> menus;
+    std::vector<const Command*> context;
+    for (const Command& command : Commands()) {
+        if (command.contextPlace) context.push_back(&command);
+        if (!command.menu) continue;
+        QMenu*& menu = menus[*command.menu];
+        if (!menu)
+            menu = menuBar()->addMenu(LoadStr(*command.menu));
+        else if (command.separatorBefore)
+            menu->addSeparator();
+        menu->addAction(actions_[command.id]);
     }
+    std::sort(context.begin(), context.end(),
+              [](const Command* a, const Command* b) { return a->contextPlace < b->contextPlace; });
     contextMenu_ = new QMenu(this);
     contextMenu_->setObjectName(QStringLiteral("contextMenu"));
-    for (const int command :
-         {ids::kCmdRename, ids::kCmdAdjustRate, ids::kCmdAdjustVolume, ids::kCmdDelete, ids::kCmdPlay})
-        contextMenu_->addAction(actions_[command]);
+    for (const Command* command : context) contextMenu_->addAction(actions_[command->id]);
 }
 
 void CMainFrame::CreateStatusBar() {
@@ -168,7 +116,8 @@ QAction* CMainFrame::Action(int command) const {
 }
 
 void CMainFrame::UpdateActions() {
-    for (const auto& [command, action] : actions_) action->setEnabled(view_->IsCommandEnabled(command));
+    const CommandState state = view_->CommandStateNow();
+    for (const Command& command : Commands()) actions_[command.id]->setEnabled(command.enabled(state));
 }
 
 void CMainFrame::ShowTotal(uint64_t total) {
@@ -258,9 +207,25 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void CMainFrame::ShowAbout() {
+void CMainFrame::OnExit() {
+    close();
+}
+
+void CMainFrame::OnAbout() {
     CAboutDlg about(this);
     CModalSeams::RunDialog(about);
+}
+
+void CMainFrame::OnHelpContents() {
+    help_.ShowContents();
+}
+
+void CMainFrame::OnHelp() {
+    help_.ShowFocusTopic();
+}
+
+void CMainFrame::OnContextHelp() {
+    help_.EnterMode();
 }
 
 }  // namespace tonaro

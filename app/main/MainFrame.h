@@ -45,6 +45,13 @@ public:
     // and then go in a run of their own.
     void AddFiles(const QStringList& paths);
 
+    // Commands of the window itself (Commands.cpp holds the table of all commands).
+    void OnExit();
+    void OnAbout();
+    void OnHelpContents();
+    void OnHelp();
+    void OnContextHelp();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,7 +66,6 @@ private:
     void CreateStatusBar();
     void UpdateActions();
     void ShowTotal(uint64_t total);
-    void ShowAbout();
 
     CQuilletVw* view_;
     std::map<int, QAction*> actions_;

@@ -1,6 +1,7 @@
 #include "app/main/QuilletVw.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIcon>
@@ -24,6 +25,7 @@
 #include "app/common/UserFolders.h"
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
+#include "app/main/Commands.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 #include "preview/PreviewPlayer.h"
@@ -34,10 +36,14 @@ namespace {
 
 // The form, in dialog units.
 constexpr QSize kFormSize(424, 193);
-constexpr QRect kListRect(0, 0, 318, 193);
+constexpr int kListWidth = 318;
 constexpr int kButtonX = 326;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 18;
+constexpr int kTimeLabelWidth = 21;
+constexpr int kTimeLabelHeight = 8;
+constexpr int kInstallY = 162;
+constexpr int kInstallHeight = 30;
 
 }  // namespace
 
@@ -49,33 +55,24 @@ CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallCont
       list_(new CAudioListCtrl(this)),
       installCommands_(*this, install) {
     setObjectName(QStringLiteral("mainView"));
-    adjustVolume_ =
-        MakeButton(LoadStr(TemplateText::kButtonAdjustVolume), "adjustVolumeButton", kIdsPromptAdjustVolume);
-    adjustRate_ = MakeButton(LoadStr(TemplateText::kButtonAdjustRate), "adjustRateButton", kIdsPromptAdjustRate);
+    for (const Command& command : Commands())
+        if (command.button) buttons_[command.id] = MakeButton(command);
+    add_ = buttons_.at(ids::kCmdAdd);
+    delete_ = buttons_.at(ids::kCmdDelete);
+    rename_ = buttons_.at(ids::kCmdRename);
+    adjustRate_ = buttons_.at(ids::kCmdAdjustRate);
+    adjustVolume_ = buttons_.at(ids::kCmdAdjustVolume);
+    play_ = buttons_.at(ids::kCmdPlay);
+    stop_ = buttons_.at(ids::kCmdStop);
+    install_ = buttons_.at(ids::kCmdInstall);
     timeLabel_ = new QLabel(LoadStr(TemplateText::kTimeZero), this);
     timeLabel_->setObjectName(QStringLiteral("timeLabel"));
-    install_ = MakeButton(LoadStr(TemplateText::kButtonInstall), "installButton", kIdsPromptInstall);
-    stop_ = MakeButton(QString(), "stopButton", kIdsPromptStop);
-    play_ = MakeButton(QString(), "playButton", kIdsPromptPlay);
-    rename_ = MakeButton(LoadStr(TemplateText::kButtonRename), "renameButton", kIdsPromptRename);
-    delete_ = MakeButton(LoadStr(TemplateText::kButtonDelete), "deleteButton", kIdsPromptDelete);
-    add_ = MakeButton(LoadStr(TemplateText::kButtonAdd), "addButton", kIdsPromptAdd);
-    play_->setAccessibleName(LoadStr(TemplateText::kMenuPlay).remove(QLatin1Char('&')));
-    stop_->setAccessibleName(LoadStr(TemplateText::kMenuStop).remove(QLatin1Char('&')));
 
     list_->SetModel(model_);
     list_->installEventFilter(this);
     QWidget* const chain[] = {list_, add_, delete_, rename_, adjustRate_, adjustVolume_, play_, stop_, install_};
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 
-    connect(add_, &QPushButton::clicked, this, &CQuilletVw::OnAdd);
-    connect(delete_, &QPushButton::clicked, this, &CQuilletVw::OnDelete);
-    connect(rename_, &QPushButton::clicked, this, &CQuilletVw::OnRename);
-    connect(adjustRate_, &QPushButton::clicked, this, &CQuilletVw::OnAdjustRate);
-    connect(adjustVolume_, &QPushButton::clicked, this, &CQuilletVw::OnAdjustVolume);
-    connect(play_, &QPushButton::clicked, this, &CQuilletVw::OnPlay);
-    connect(stop_, &QPushButton::clicked, this, &CQuilletVw::OnStop);
-    connect(install_, &QPushButton::clicked, this, &CQuilletVw::OnInstall);
     connect(model_, &CAudioListModel::checkedRowsChanged, this, &CQuilletVw::UpdateCheckedTotal);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CQuilletVw::ApplyFocusRule);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, &CQuilletVw::ApplyFocusRule);
@@ -91,12 +88,20 @@ CQuilletVw::~CQuilletVw() {
     CloseAll();
 }
 
-QPushButton* CQuilletVw::MakeButton(const QString& text, const char* name, int prompt) {
-    auto* button = new QPushButton(text, this);
-    button->setObjectName(QString::fromLatin1(name));
+QPushButton* CQuilletVw::MakeButton(const Command& command) {
+    const CommandButton& spec = *command.button;
+    auto* button = new QPushButton(spec.text ? LoadStr(*spec.text) : QString(), this);
+    button->setObjectName(QString::fromLatin1(spec.name));
     button->setAutoDefault(true);
-    button->setToolTip(LoadStr(prompt));
-    button->setStatusTip(LoadStr(prompt));
+    button->setToolTip(LoadStr(command.prompt));
+    button->setStatusTip(LoadStr(command.prompt));
+    button->setProperty(ids::kHelpIdProperty, spec.helpId);
+    if (*spec.icon) {
+        button->setIcon(QIcon(QString::fromLatin1(spec.icon)));
+        // An icon button is still read out by its command's name.
+        button->setAccessibleName(LoadStr(command.text).remove(QLatin1Char('&')));
+    }
+    connect(button, &QPushButton::clicked, this, command.onView);
     return button;
 }
 
@@ -111,36 +116,55 @@ std::vector<InstallListEntry> CQuilletVw::InstallEntries() const {
 void CQuilletVw::LayOutForm() {
     const CDialogUnits units(font());
     formSize_ = units.Size(kFormSize.width(), kFormSize.height());
-    resize(formSize_);
-    list_->setGeometry(units.Rect(kListRect.x(), kListRect.y(), kListRect.width(), kListRect.height()));
+    // The column's controls from the top, and Install at the bottom, at the form's positions; the
+    // gaps are taken between rounded positions so that the pixels match the form's.
     const struct {
         QWidget* control;
         int y;
         int height;
-    } kButtons[] = {
-        {add_, 1, kButtonHeight},           {delete_, 21, kButtonHeight},
-        {rename_, 41, kButtonHeight},       {adjustRate_, 61, kButtonHeight},
-        {adjustVolume_, 81, kButtonHeight}, {play_, 104, kButtonHeight},
-        {stop_, 124, kButtonHeight},        {install_, 162, 30},
+    } kColumn[] = {
+        {add_, 1, kButtonHeight},         {delete_, 21, kButtonHeight},        {rename_, 41, kButtonHeight},
+        {adjustRate_, 61, kButtonHeight}, {adjustVolume_, 81, kButtonHeight},  {play_, 104, kButtonHeight},
+        {stop_, 124, kButtonHeight},      {timeLabel_, 149, kTimeLabelHeight},
     };
-    for (const auto& button : kButtons)
-        button.control->setGeometry(units.Rect(kButtonX, button.y, kButtonWidth, button.height));
-    const int labelWidth = std::max(units.X(21), timeLabel_->sizeHint().width());
-    timeLabel_->setGeometry(units.X(kButtonX), units.Y(149), labelWidth,
-                            std::max(units.Y(8), timeLabel_->sizeHint().height()));
-    const int iconSide = play_->height() * 2 / 3;
-    play_->setIcon(QIcon(QStringLiteral(":/icons/play.svg")));
-    stop_->setIcon(QIcon(QStringLiteral(":/icons/stop.svg")));
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    int bottom = 0;
+    for (const auto& control : kColumn) {
+        column->addSpacing(units.Y(control.y) - bottom);
+        if (control.control == timeLabel_) {
+            timeLabel_->setMinimumSize(units.X(kTimeLabelWidth), units.Y(control.height));
+            column->addWidget(timeLabel_, 0, Qt::AlignLeft);
+            bottom = units.Y(control.y) + std::max(units.Y(control.height), timeLabel_->sizeHint().height());
+        } else {
+            control.control->setFixedSize(units.X(kButtonWidth), units.Y(control.height));
+            column->addWidget(control.control);
+            bottom = units.Y(control.y) + units.Y(control.height);
+        }
+    }
+    column->addStretch(1);
+    install_->setFixedSize(units.X(kButtonWidth), units.Y(kInstallHeight));
+    column->addWidget(install_);
+    column->addSpacing(formSize_.height() - units.Y(kInstallY) - units.Y(kInstallHeight));
+
+    // The list takes every change of the window's size; the column keeps its width.
+    auto* form = new QHBoxLayout(this);
+    form->setContentsMargins(0, 0, formSize_.width() - units.X(kButtonX) - units.X(kButtonWidth), 0);
+    form->setSpacing(units.X(kButtonX) - units.X(kListWidth));
+    form->addWidget(list_, 1);
+    form->addLayout(column);
+    resize(formSize_);
+
+    const int iconSide = units.Y(kButtonHeight) * 2 / 3;
     play_->setIconSize(QSize(iconSide, iconSide));
     stop_->setIconSize(QSize(iconSide, iconSide));
 }
 
 void CQuilletVw::InitialUpdate() {
-    if (anchored_) return;
+    if (updated_) return;
+    updated_ = true;
+    layout()->activate();
     list_->SetUpColumns();
-    RecordAnchors();
-    anchored_ = true;
-    ApplyAnchors();
     SetDefaultButton(add_);
     ApplyFocusRule();
 }
@@ -149,34 +173,6 @@ void CQuilletVw::ReportPlayerReadiness() {
     if (player_->IsReady()) return;
     CModalSeams::ShowMessage(window(), CModalSeams::Icon::None, LoadStr(kIdsAppTitle),
                              LoadStr(player_->IsSynthLoaded() ? kIdsWaveOutFailed : kIdsSynthMissing));
-}
-
-void CQuilletVw::RecordAnchors() {
-    anchors_.clear();
-    const QSize area = size();
-    QWidget* const topAnchored[] = {add_, delete_, rename_, adjustRate_, adjustVolume_, play_, stop_, timeLabel_};
-    for (QWidget* control : topAnchored)
-        anchors_.push_back({control, false, area.width() - control->x(), control->y()});
-    anchors_.push_back({install_, true, area.width() - install_->x(), area.height() - install_->y()});
-    const QRect list = list_->geometry();
-    listMargins_ =
-        QMargins(list.left(), list.top(), area.width() - list.right() - 1, area.height() - list.bottom() - 1);
-}
-
-void CQuilletVw::ApplyAnchors() {
-    if (!anchored_) return;
-    const QSize area = size();
-    for (const Anchor& anchor : anchors_) {
-        if (!anchor.control->isVisibleTo(this)) continue;
-        anchor.control->move(area.width() - anchor.fromRight,
-                             anchor.fromBottom ? area.height() - anchor.fromEdge : anchor.fromEdge);
-    }
-    list_->setGeometry(QRect(QPoint(0, 0), area).marginsRemoved(listMargins_));
-}
-
-void CQuilletVw::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    ApplyAnchors();
 }
 
 bool CQuilletVw::event(QEvent* event) {
@@ -204,44 +200,29 @@ bool CQuilletVw::eventFilter(QObject* watched, QEvent* event) {
 
 // Commands.
 
-bool CQuilletVw::IsCommandEnabled(int command) const {
+CommandState CQuilletVw::CommandStateNow() const {
     const CAudioRow* current = CurrentRow();
-    const bool playing = player_->IsPlaying();
-    switch (command) {
-        case ids::kCmdDelete:
-            return list_->selectionModel()->hasSelection();
-        case ids::kCmdRename:
-            return current != nullptr;
-        case ids::kCmdAdjustRate:
-            return current && current->Class() == AudioClass::Wave && !playing;
-        case ids::kCmdAdjustVolume:
-            return current && !playing;
-        case ids::kCmdPlay:
-            return current && player_->IsReady();
-        case ids::kCmdStop:
-            return playing;
-        case ids::kCmdInstall:
-        case ids::kCmdSaveToFolder:
-            return model_->rowCount() > 0 && CheckedTotal() != 0;
-        default:
-            return !adding_;
-    }
+    CommandState state;
+    state.hasSelection = list_->selectionModel()->hasSelection();
+    state.hasCurrent = current != nullptr;
+    state.currentIsWave = current && current->Class() == AudioClass::Wave;
+    state.playing = player_->IsPlaying();
+    state.playerReady = player_->IsReady();
+    state.hasChecked = model_->rowCount() > 0 && CheckedTotal() != 0;
+    state.adding = adding_;
+    return state;
+}
+
+bool CQuilletVw::IsCommandEnabled(int id) const {
+    const Command* command = FindCommand(id);
+    return command && command->enabled(CommandStateNow());
 }
 
 void CQuilletVw::UpdateCommandStates() {
-    const struct {
-        QPushButton* button;
-        int command;
-    } kButtons[] = {
-        {delete_, ids::kCmdDelete},
-        {rename_, ids::kCmdRename},
-        {adjustRate_, ids::kCmdAdjustRate},
-        {adjustVolume_, ids::kCmdAdjustVolume},
-        {play_, ids::kCmdPlay},
-        {stop_, ids::kCmdStop},
-        {install_, ids::kCmdInstall},
-    };
-    for (const auto& entry : kButtons) entry.button->setEnabled(IsCommandEnabled(entry.command));
+    const CommandState state = CommandStateNow();
+    for (const Command& command : Commands())
+        if (command.button && !command.button->alwaysEnabled)
+            buttons_.at(command.id)->setEnabled(command.enabled(state));
     Q_EMIT commandStatesChanged();
 }
 

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -19,6 +20,8 @@ class CAudioListCtrl;
 class CAudioListModel;
 class CAudioRow;
 class CPreviewPlayer;
+struct Command;
+struct CommandState;
 
 // The working surface of the main window: the audio list, the eight command buttons and the
 // preview's time label. It owns the rows (through its model), the preview player and the
@@ -30,7 +33,7 @@ public:
     CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallContext& install, QWidget* parent);
     ~CQuilletVw() override;
 
-    // Lays out the form, sets up the list's columns and records the anchors of the controls.
+    // Sets up the list's columns once the form has its size.
     void InitialUpdate();
     // Tells the user once when the preview cannot work; Play then stays disabled.
     void ReportPlayerReadiness();
@@ -46,7 +49,9 @@ public:
     void OnAdjustVolume();
     void OnInstall();
     void OnSaveToFolder();
-    bool IsCommandEnabled(int command) const;
+    // What the enabling rules of the commands (Commands.h) look at now.
+    CommandState CommandStateNow() const;
+    bool IsCommandEnabled(int id) const;
 
     // The add-files flow.
     void ClearPendingLists();
@@ -91,24 +96,15 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Anchor {
-        QWidget* control;
-        bool fromBottom;  // Install keeps its distance from the bottom edge, the others from the top
-        int fromRight;
-        int fromEdge;
-    };
-
     QWidget* MainWindow() override { return window(); }
     QWidget* ListWidget() override;
     std::vector<InstallListEntry> InstallEntries() const override;
-    QPushButton* MakeButton(const QString& text, const char* name, int prompt);
+    // The form's button of a command, wired to its handler.
+    QPushButton* MakeButton(const Command& command);
     void LayOutForm();
-    void RecordAnchors();
-    void ApplyAnchors();
     void UpdateCommandStates();
     void SetDefaultButton(QPushButton* button);
     void PlayRow(int index);
@@ -133,10 +129,9 @@ private:
     QPushButton* rename_;
     QPushButton* delete_;
     QPushButton* add_;
+    std::map<int, QPushButton*> buttons_;  // by command id
     QSize formSize_;
-    std::vector<Anchor> anchors_;
-    QMargins listMargins_;
-    bool anchored_ = false;
+    bool updated_ = false;  // the first update ran
     bool adding_ = false;
     bool reading_ = false;
     QString addFolder_;  // where the next Add dialog starts
