@@ -6,8 +6,8 @@
 #include <new>
 #include <queue>
 
-#include "app/progress/ProgressState.h"
 #include "audio/Endian.h"
+#include "audio/ProgressState.h"
 #include "audio/ResultCode.h"
 #include "audio/SmfScanner.h"
 
@@ -44,7 +44,8 @@ struct Segment {
 // Merges segments by time, taking from the earliest segment among equal head times, which is
 // what repeatedly taking the smallest head does. False when cancelled.
 template <class Sink>
-bool MergeSegments(const std::vector<Segment>& segments, Sink&& sink, const CProgressState& progress) {
+bool MergeSegments(const std::vector<Segment>& segments, Sink&& sink) {
+    const CProgressState& progress = CProgressState::Global();
     struct Head {
         uint32_t time;
         size_t segment;
@@ -89,8 +90,7 @@ std::vector<Segment> TrackSegments(const StoredEvent* begin, const StoredEvent* 
 
 class CFormat1Converter {
 public:
-    CFormat1Converter(const uint8_t* bytes, uint32_t size, CProgressState& progress)
-        : bytes_(bytes), size_(size), progress_(progress), range_(progress) {}
+    CFormat1Converter(const uint8_t* bytes, uint32_t size) : bytes_(bytes), size_(size) {}
 
     int Run(std::vector<uint8_t>& out) {
         if (size_ <= kSmfHeaderChunkBytes || std::memcmp(bytes_, "MThd", 4) != 0 || GetBe32(bytes_ + 4) != 6)
@@ -110,7 +110,7 @@ private:
         // Every event takes at least two bytes; the untouched part of the reserve costs nothing.
         events_.reserve(size_ / 2);
         uint32_t position = kSmfHeaderChunkBytes;
-        CPercentReporter reporter(progress_, size_);
+        CPercentReporter reporter(size_);
         for (uint16_t track = 0; track < trackCount; ++track) {
             if (const int result = ReadTrack(position, track); result != kResultOk) return result;
             reporter.Update(position);
@@ -164,7 +164,7 @@ private:
             const StoredEvent* base = grouped.data();
             const std::vector<Segment> segments = TrackSegments(base + start[channel], base + start[channel + 1]);
             const auto append = [this](const StoredEvent& event) { channelRuns_.push_back(event); };
-            if (!MergeSegments(segments, append, progress_)) return false;
+            if (!MergeSegments(segments, append)) return false;
             channelEnds_[channel] = channelRuns_.size();
             progress_.ReportProgress(CProgressState::kPercent, (channel + 1) * kMergePercentPerChannel);
         }
@@ -191,7 +191,7 @@ private:
         }
 
         // Joining the channels is the rest of the merge span; writing is reported with it.
-        CPercentReporter reporter(progress_, channelRuns_.size());
+        CPercentReporter reporter(channelRuns_.size());
         size_t written = 0;
         uint32_t previousTime = 0;
         uint8_t lastStatus = 0;
@@ -206,7 +206,7 @@ private:
             out.insert(out.end(), bytes_ + event.data, bytes_ + event.data + event.dataLength);
             reporter.Update(++written);
         };
-        if (!MergeSegments(segments, write, progress_)) return kResultCancelled;
+        if (!MergeSegments(segments, write)) return kResultCancelled;
         out.insert(out.end(), std::begin(kEndOfTrack), std::end(kEndOfTrack));
         PutBe32(out.data() + kSmfTrackLengthOffset, uint32_t(out.size() - kSmfEventsOffset));
         return kResultOk;
@@ -214,7 +214,7 @@ private:
 
     const uint8_t* bytes_;
     uint32_t size_;
-    CProgressState& progress_;
+    CProgressState& progress_ = CProgressState::Global();
     CProgressRangeGuard range_;
     EventList events_;       // every track's events in file order
     EventList channelRuns_;  // each channel's events merged, channel after channel
@@ -223,10 +223,10 @@ private:
 
 }  // namespace
 
-int ConvertToFormat0(const uint8_t* bytes, uint32_t size, std::vector<uint8_t>& out, CProgressState& progress) {
+int ConvertToFormat0(const uint8_t* bytes, uint32_t size, std::vector<uint8_t>& out) {
     // The standard containers report exhausted memory by exception; here it becomes the result code.
     try {
-        return CFormat1Converter(bytes, size, progress).Run(out);
+        return CFormat1Converter(bytes, size).Run(out);
     } catch (const std::bad_alloc&) {
         return kResultNoMemory;
     }

@@ -2,8 +2,8 @@
 #include <cstring>
 #include <optional>
 
-#include "app/progress/ProgressState.h"
 #include "audio/Endian.h"
+#include "audio/ProgressState.h"
 #include "audio/SmfItem.h"
 #include "audio/SmfScanner.h"
 
@@ -34,8 +34,8 @@ std::array<uint8_t, kTailBytes> MakeTail() {
 // the tail never exceeds the limit.
 class CCutPointSearch {
 public:
-    CCutPointSearch(const uint8_t* bytes, const SmfTrackSpan& span, uint32_t end, CProgressState& progress)
-        : bytes_(bytes), span_(span), end_(end), progress_(progress) {}
+    CCutPointSearch(const uint8_t* bytes, const SmfTrackSpan& span, uint32_t end)
+        : bytes_(bytes), span_(span), end_(end) {}
 
     // The last note release after which every channel that released a note has none sounding.
     std::optional<uint32_t> LastSilentPoint() const {
@@ -43,7 +43,7 @@ public:
         uint16_t mask = 0;  // bit n: channel n still sounds after its last release
         std::optional<uint32_t> cut;
         CSmfScanner scanner(bytes_, span_.begin, span_.end);
-        CPercentReporter reporter(progress_, end_);
+        CPercentReporter reporter(end_);
         SmfEvent event;
         while (scanner.Position() < end_) {
             const SmfScanResult result = scanner.Next(event);
@@ -70,7 +70,7 @@ public:
     std::optional<uint32_t> LastQuietEvent() const {
         std::optional<uint32_t> cut;
         CSmfScanner scanner(bytes_, span_.begin, span_.end);
-        CPercentReporter reporter(progress_, end_);
+        CPercentReporter reporter(end_);
         SmfEvent event;
         while (scanner.Position() < end_) {
             const SmfScanResult result = scanner.Next(event);
@@ -87,7 +87,6 @@ private:
     const uint8_t* bytes_;
     SmfTrackSpan span_;
     uint32_t end_;
-    CProgressState& progress_;
 };
 
 }  // namespace
@@ -100,9 +99,8 @@ int CSmfItem::FitToSize(uint32_t limit) {
     if (limit <= kSmfEventsOffset + kTailBytes) return kResultNoInput;
     const uint32_t end = limit - kTailBytes;
 
-    CProgressState& progress = CProgressState::Global();
-    CProgressRangeGuard range(progress);
-    CCutPointSearch search(bytes, span, end, progress);
+    CProgressRangeGuard range;
+    CCutPointSearch search(bytes, span, end);
     range.Narrow(0, 50);
     std::optional<uint32_t> cut = search.LastSilentPoint();
     if (!cut) {

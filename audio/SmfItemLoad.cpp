@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "app/progress/ProgressState.h"
 #include "audio/Endian.h"
+#include "audio/ProgressState.h"
 #include "audio/SmfConvert.h"
 #include "audio/SmfItem.h"
 #include "audio/SmfScanner.h"
@@ -47,9 +47,7 @@ int CSmfItem::Load(CFile& file) {
 
     if (*format == kFormatMultiTrack) {
         std::vector<uint8_t> merged;
-        if (const int result = ConvertToFormat0(bytes.Data(), size, merged, CProgressState::Global());
-            result != kResultOk)
-            return result;
+        if (const int result = ConvertToFormat0(bytes.Data(), size, merged); result != kResultOk) return result;
         if (merged.size() > std::numeric_limits<uint32_t>::max()) return kResultNoMemory;
         bytes = CByteBlock::CopyOf(merged.data(), merged.size());
         if (!bytes.IsAllocated()) return kResultNoMemory;

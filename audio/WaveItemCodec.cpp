@@ -1,13 +1,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/progress/ProgressState.h"
 #include "audio/Endian.h"
 #include "audio/Gain.h"
 #include "audio/ImaAdpcm.h"
 #include "audio/ImaAdpcmDecoder.h"
 #include "audio/ImaAdpcmEncoder.h"
 #include "audio/PcmConverter.h"
+#include "audio/ProgressState.h"
 #include "audio/WaveItem.h"
 #include "audio/WaveReader.h"
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <ostream>
 
-#include "app/progress/ProgressState.h"
 #include "audio/MulDiv.h"
+#include "audio/ProgressState.h"
 #include "audio/SmfItem.h"
 #include "palm/AudioList.h"
 #include "palm/EntryLoader.h"
@@ -22,7 +22,7 @@ namespace tonaro::cli {
 
 namespace {
 
-constexpr int32_t kProgressTop = 65535;
+constexpr int32_t kProgressTop = CProgressSession::kProgressTop;
 constexpr auto kQuietMoment = std::chrono::milliseconds(300);
 
 // A bar on stderr, drawn only on a terminal and only once the batch has lasted a moment.
@@ -56,18 +56,6 @@ private:
     std::chrono::steady_clock::time_point start_;
     bool drawn_ = false;
     int lastFilled_ = -1;
-};
-
-// The progress state's run for one command, ended however the command ends.
-class CProgressSession {
-public:
-    explicit CProgressSession(CTerminalProgressBar& bar) {
-        CProgressState::Global().EndProgress();
-        CProgressState::Global().BeginProgress(&bar, &CTerminalProgressBar::Callback, 0, kProgressTop);
-    }
-    ~CProgressSession() { CProgressState::Global().EndProgress(); }
-    CProgressSession(const CProgressSession&) = delete;
-    CProgressSession& operator=(const CProgressSession&) = delete;
 };
 
 std::string PlayTimeText(uint32_t milliseconds) {
@@ -162,7 +150,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     }
 
     CTerminalProgressBar bar;
-    CProgressSession session(bar);
+    CProgressSession session(&bar, &CTerminalProgressBar::Callback);
     CProgressState& progress = CProgressState::Global();
     bool failed = false;
 
@@ -189,7 +177,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     progress.SetProgressRange(kProgressTop / 2, kProgressTop);
     CConvertReport report(list, out, err);
     const CInstallRun run(options.dump ? InstallMode::kDump : InstallMode::kQueue, options.outputDir, LocalTimeNow());
-    const InstallOutcome outcome = run.Run(list.InstallEntries(), progress, report);
+    const InstallOutcome outcome = run.Run(list.InstallEntries(), report);
     failed = failed || !outcome.failed.empty() || outcome.succeeded.size() != size_t(list.Count());
     return failed ? 1 : 0;
 }

@@ -1,4 +1,4 @@
-#include "app/progress/ProgressState.h"
+#include "audio/ProgressState.h"
 #include "audio/SmfItem.h"
 #include "palm/AudioRow.h"
 
@@ -28,7 +28,7 @@ constexpr SmfLoadStep kSmfLoadSteps[] = {
 
 int CAudioRow::LoadSmf(CFile& file, const std::string& path) {
     CProgressState& progress = CProgressState::Global();
-    CProgressRangeGuard range(progress);
+    CProgressRangeGuard range;
     const std::string name = BaseNameOf(path);
     file.Seek(0);
     auto item = std::make_unique<CSmfItem>();

@@ -4,8 +4,8 @@
 #include <optional>
 #include <system_error>
 
-#include "app/progress/ProgressState.h"
 #include "audio/MulDiv.h"
+#include "audio/ProgressState.h"
 #include "palm/AudioRow.h"
 #include "palm/InstallNamer.h"
 #include "palm/WholeFile.h"
@@ -76,8 +76,8 @@ ReplaceAnswer CInstallRun::ReplaceRule(const std::filesystem::path& path, const 
     return answer;
 }
 
-InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CProgressState& progress,
-                                CInstallObserver& observer) const {
+InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CInstallObserver& observer) const {
+    CProgressState& progress = CProgressState::Global();
     InstallOutcome outcome;
     CInstallNamer namer;
     int32_t checkedCount = 0;

@@ -11,7 +11,6 @@ namespace tonaro {
 
 class CAudioRow;
 class CFile;
-class CProgressState;
 
 // One row of the list as the installation sees it, in list order.
 struct InstallListEntry {
@@ -97,8 +96,7 @@ public:
           accept_(std::move(accept)),
           askReplace_(askReplace) {}
 
-    InstallOutcome Run(const std::vector<InstallListEntry>& entries, CProgressState& progress,
-                       CInstallObserver& observer) const;
+    InstallOutcome Run(const std::vector<InstallListEntry>& entries, CInstallObserver& observer) const;
 
     // "AlarmSound" followed by the date, time and a five-digit counter.
     static std::string DatabaseName(const std::tm& localTime, uint32_t counter);

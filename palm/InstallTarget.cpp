@@ -7,7 +7,7 @@
 namespace tonaro {
 
 InstallOutcome QueueForNextHotSync(const InstallTarget& target, const std::vector<InstallListEntry>& entries,
-                                   CProgressState& progress, CInstallObserver& observer) {
+                                   CInstallObserver& observer) {
     if (target.installFolder.empty()) return {};
     std::error_code ignored;
     std::filesystem::create_directory(target.installFolder, ignored);
@@ -18,7 +18,7 @@ InstallOutcome QueueForNextHotSync(const InstallTarget& target, const std::vecto
         };
     }
     const CInstallRun run(InstallMode::kQueue, target.installFolder, LocalTimeNow(), std::move(accept));
-    return run.Run(entries, progress, observer);
+    return run.Run(entries, observer);
 }
 
 }  // namespace tonaro

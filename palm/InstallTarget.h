@@ -27,6 +27,6 @@ struct InstallTarget {
 // takes its name; a file whose path the list does not take never does (an earlier database of that
 // name stays, as listed), and its entry fails. An empty install folder writes nothing.
 InstallOutcome QueueForNextHotSync(const InstallTarget& target, const std::vector<InstallListEntry>& entries,
-                                   CProgressState& progress, CInstallObserver& observer);
+                                   CInstallObserver& observer);
 
 }  // namespace tonaro

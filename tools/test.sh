@@ -11,6 +11,8 @@ for preset in default asan; do
   python3 tools/check-skips.py "$preset" "build/$preset/junit.xml"
 done
 bash tools/package-check.sh build/default
+# The core, the command line and the library build with Qt hidden from CMake (the nogui preset).
+bash tools/nogui-check.sh
 # The real program on Xvfb with a window manager, used by keys and clicks and read through AT-SPI.
 bash tools/journeys.sh
 bash tools/windows-dll.sh

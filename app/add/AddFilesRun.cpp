@@ -5,10 +5,10 @@
 
 #include "app/common/DisabledWindow.h"
 #include "app/common/ModalSeams.h"
-#include "app/common/ProgressSession.h"
+#include "app/common/ProgressWindowSession.h"
 #include "app/common/StringTable.h"
-#include "app/progress/ProgressState.h"
 #include "audio/MulDiv.h"
+#include "audio/ProgressState.h"
 #include "palm/EntryLoader.h"
 
 namespace tonaro {
@@ -20,7 +20,7 @@ QString DisplayTitle(const QString& path) {
 void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, QStringList& unsupported,
                       QStringList& duplicates) {
     QWidget* mainWindow = target.MainWindow();
-    CProgressSession session(mainWindow, LoadStr(kIdsAdding));
+    CProgressWindowSession session(mainWindow, LoadStr(kIdsAdding));
     CSuspendedRedraw redraw(target.ListWidget());
     CProgressDlg& dialog = session.Dialog();
     CProgressState& progress = CProgressState::Global();

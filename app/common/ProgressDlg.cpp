@@ -10,7 +10,7 @@
 
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
-#include "app/progress/ProgressState.h"
+#include "audio/ProgressState.h"
 
 namespace tonaro {
 

@@ -8,14 +8,13 @@
 
 #include "app/common/AppSettings.h"
 #include "app/common/ModalSeams.h"
-#include "app/common/ProgressSession.h"
+#include "app/common/ProgressWindowSession.h"
 #include "app/common/StringTable.h"
 #include "app/common/UserFolders.h"
 #include "app/install/InstallResultDlgs.h"
 #include "app/install/InstallUserDlg.h"
 #include "app/install/PalmDesktopMissingDlg.h"
 #include "app/install/ReplaceQuestionBox.h"
-#include "app/progress/ProgressState.h"
 #include "palm/InstallTarget.h"
 #include "palm/PalmDesktop.h"
 
@@ -40,8 +39,9 @@ private:
 
 // A run of the installation core into one folder, as the commands write it.
 auto Through(const CInstallRun& run) {
-    return [&run](const std::vector<InstallListEntry>& entries, CProgressState& progress, CInstallObserver& observer,
-                  QWidget&) { return run.Run(entries, progress, observer); };
+    return [&run](const std::vector<InstallListEntry>& entries, CInstallObserver& observer, QWidget&) {
+        return run.Run(entries, observer);
+    };
 }
 
 // Sets a flag for the life of the object.
@@ -83,9 +83,8 @@ void CInstallCommands::InstallOnNextHotSync() {
     const InstallTarget target = users.Target();
     if (target.installFolder.empty()) return;
     const InstallOutcome outcome = Write(
-        LoadStr(kIdsInstalling),
-        [&target](const std::vector<InstallListEntry>& entries, CProgressState& progress, CInstallObserver& observer,
-                  QWidget&) { return QueueForNextHotSync(target, entries, progress, observer); });
+        LoadStr(kIdsInstalling), [&target](const std::vector<InstallListEntry>& entries, CInstallObserver& observer,
+                                           QWidget&) { return QueueForNextHotSync(target, entries, observer); });
     Report(outcome, {LoadStr(TemplateText::kInstallDoneText), true, [&] { choice.ResetInstallMaskIfUnset(target); }},
            focused);
 }
@@ -114,14 +113,13 @@ void CInstallCommands::OnSaveToFolder() {
     if (folder.isEmpty()) return;
     saveFolder_ = folder;
     // The folder is the user's: a file it holds is replaced only when the user says so.
-    const InstallOutcome outcome =
-        Write(LoadStr(TemplateText::kSaving),
-              [&folder](const std::vector<InstallListEntry>& entries, CProgressState& progress,
-                        CInstallObserver& observer, QWidget& progressWindow) {
-                  CReplaceQuestionBox question(folder, &progressWindow);
-                  const CInstallRun run(InstallMode::kQueue, FolderPath(folder), LocalTimeNow(), {}, &question);
-                  return run.Run(entries, progress, observer);
-              });
+    const InstallOutcome outcome = Write(
+        LoadStr(TemplateText::kSaving),
+        [&folder](const std::vector<InstallListEntry>& entries, CInstallObserver& observer, QWidget& progressWindow) {
+            CReplaceQuestionBox question(folder, &progressWindow);
+            const CInstallRun run(InstallMode::kQueue, FolderPath(folder), LocalTimeNow(), {}, &question);
+            return run.Run(entries, observer);
+        });
     Report(outcome, {LoadStr(TemplateText::kSavedToFolderText).arg(QDir::toNativeSeparators(folder)), false, {}},
            focused);
 }
@@ -143,9 +141,9 @@ bool CInstallCommands::BindPalmDesktop() {
 InstallOutcome CInstallCommands::Write(const QString& title, const Writer& write) {
     const std::vector<InstallListEntry> entries = target_.InstallEntries();
     const CFlagSet writing(writing_);
-    CProgressSession session(MainWindow(), title);
+    CProgressWindowSession session(MainWindow(), title);
     CProgressWindowObserver observer(session.Dialog());
-    return write(entries, CProgressState::Global(), observer, session.Dialog());
+    return write(entries, observer, session.Dialog());
 }
 
 void CInstallCommands::Report(const InstallOutcome& outcome, const Completion& completion,

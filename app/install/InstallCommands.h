@@ -12,7 +12,6 @@ class QWidget;
 namespace tonaro {
 
 class CPalmDesktop;
-class CProgressState;
 
 // What the install commands take from the program's start-up.
 struct InstallContext {
@@ -51,7 +50,7 @@ public:
 
 private:
     // `progressWindow` owns the questions that a run asks.
-    using Writer = std::function<InstallOutcome(const std::vector<InstallListEntry>& entries, CProgressState& progress,
+    using Writer = std::function<InstallOutcome(const std::vector<InstallListEntry>& entries,
                                                 CInstallObserver& observer, QWidget& progressWindow)>;
     // What the completion dialog says and what follows it.
     struct Completion {

@@ -6,7 +6,7 @@
 #include "app/common/ProgressDlg.h"
 #include "app/main/MainFrame.h"
 #include "app/main/QuilletVw.h"
-#include "app/progress/ProgressState.h"
+#include "audio/ProgressState.h"
 
 namespace tonaro {
 

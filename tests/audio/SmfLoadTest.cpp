@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/progress/ProgressState.h"
+#include "audio/ProgressState.h"
 #include "audio/SmfFixture.h"
 #include "audio/SmfItem.h"
 

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/progress/ProgressState.h"
+#include "audio/ProgressState.h"
 
 namespace tonaro {
 namespace {
@@ -15,8 +15,16 @@ struct Recorder {
     }
 };
 
-TEST(ProgressState, NestedRangesMapPercentages) {
-    CProgressState state;
+// The one state of the process, idle before and after every test.
+class ProgressState : public ::testing::Test {
+protected:
+    void SetUp() override { state.EndProgress(); }
+    void TearDown() override { state.EndProgress(); }
+
+    CProgressState& state = CProgressState::Global();
+};
+
+TEST_F(ProgressState, NestedRangesMapPercentages) {
     Recorder recorder;
     state.BeginProgress(&recorder, &Recorder::Callback, 0, 65535);
     // The first of three files: its share ends at 21845.
@@ -31,8 +39,7 @@ TEST(ProgressState, NestedRangesMapPercentages) {
     EXPECT_EQ(recorder.reports, (std::vector<std::pair<int, int32_t>>{{1, 21845}, {1, 38229}, {2, 7}}));
 }
 
-TEST(ProgressState, CancelDropsPositionReportsUntilTheNextRun) {
-    CProgressState state;
+TEST_F(ProgressState, CancelDropsPositionReportsUntilTheNextRun) {
     Recorder recorder;
     state.ReportProgress(CProgressState::kPercent, 50);  // idle: nothing to call
     state.BeginProgress(&recorder, &Recorder::Callback, 0, 100);
@@ -49,27 +56,44 @@ TEST(ProgressState, CancelDropsPositionReportsUntilTheNextRun) {
     EXPECT_FALSE(state.IsCancelled());
 }
 
+// A session starts a run free of an earlier run's cancel, moves its target over the full range and
+// leaves the state idle however the operation ends.
+TEST_F(ProgressState, SessionBeginsCleanAndEndsOnLeaving) {
+    Recorder recorder;
+    state.BeginProgress(nullptr, nullptr, 0, 100);
+    state.RequestCancel();
+    {
+        CProgressSession session(&recorder, &Recorder::Callback);
+        EXPECT_FALSE(state.IsCancelled());
+        EXPECT_EQ(state.GetProgressRange(), std::make_pair(0, CProgressSession::kProgressTop));
+        state.ReportProgress(CProgressState::kPercent, 50);
+        state.RequestCancel();
+    }
+    EXPECT_FALSE(state.IsCancelled());
+    EXPECT_EQ(state.GetProgressRange(), std::make_pair(0, 0));
+    state.ReportProgress(CProgressState::kPercent, 100);
+    EXPECT_EQ(recorder.reports, (std::vector<std::pair<int, int32_t>>{{1, 32768}}));
+}
+
 // The callback runs outside the lock, so it may use the state; reports may come from any thread.
-CProgressState g_shared;
 std::atomic<int> g_calls{0};
 void ReentrantCallback(int, void*, int32_t) {
-    g_shared.GetProgressRange();
+    CProgressState::Global().GetProgressRange();
     ++g_calls;
 }
 
-TEST(ProgressState, CallbackMayCallTheStateFromSeveralThreads) {
-    g_shared.BeginProgress(nullptr, &ReentrantCallback, 0, 1000);
+TEST_F(ProgressState, CallbackMayCallTheStateFromSeveralThreads) {
+    state.BeginProgress(nullptr, &ReentrantCallback, 0, 1000);
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back([] {
+        threads.emplace_back([this] {
             for (int i = 0; i < 1000; ++i) {
-                g_shared.SetProgressSubRange(0, 1000, i % 100, 100);
-                g_shared.ReportProgress(CProgressState::kPercent, 50);
+                state.SetProgressSubRange(0, 1000, i % 100, 100);
+                state.ReportProgress(CProgressState::kPercent, 50);
             }
         });
     for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(g_calls.load(), 4000);
-    g_shared.EndProgress();
 }
 
 }  // namespace

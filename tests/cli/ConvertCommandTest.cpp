@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/progress/ProgressState.h"
 #include "audio/LegacyCodePage.h"
+#include "audio/ProgressState.h"
 #include "audio/SmfItem.h"
 #include "audio/WaveItem.h"
 #include "audio/WaveTestFiles.h"

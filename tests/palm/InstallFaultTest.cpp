@@ -10,7 +10,6 @@
 #include <ostream>
 #include <set>
 
-#include "app/progress/ProgressState.h"
 #include "audio/ByteBlock.h"
 #include "audio/File.h"
 #include "audio/LegacyCodePage.h"
@@ -121,7 +120,6 @@ protected:
         folder = fs::temp_directory_path() / ("tonaro-fault-" + std::to_string(::getpid()));
         fs::remove_all(folder);
         fs::create_directories(folder);
-        progress.BeginProgress(nullptr, nullptr, 0, 100);
     }
     void TearDown() override { fs::remove_all(folder); }
 
@@ -137,11 +135,10 @@ protected:
     InstallOutcome Run(const fs::path& target, CheckingObserver& observer) {
         std::tm time{};
         time.tm_year = 126;
-        return CInstallRun(InstallMode::kQueue, target, time).Run(list, progress, observer);
+        return CInstallRun(InstallMode::kQueue, target, time).Run(list, observer);
     }
 
     fs::path folder;
-    CProgressState progress;
     std::vector<std::unique_ptr<CAudioRow>> rows;
     std::vector<InstallListEntry> list;
 };

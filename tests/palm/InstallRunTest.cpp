@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/progress/ProgressState.h"
 #include "audio/LegacyCodePage.h"
+#include "audio/ProgressState.h"
 #include "palm/InstallNamer.h"
 #include "palm/InstallRows.h"
 
@@ -38,11 +38,14 @@ protected:
         time.tm_sec = 6;
         progress.BeginProgress(&recorder, &Recorder::Callback, 0, 100);
     }
-    void TearDown() override { fs::remove_all(folder); }
+    void TearDown() override {
+        progress.EndProgress();
+        fs::remove_all(folder);
+    }
 
     InstallOutcome Run(InstallMode mode = InstallMode::kQueue) {
         CInstallObserver observer;
-        return CInstallRun(mode, folder, time).Run(list, progress, observer);
+        return CInstallRun(mode, folder, time).Run(list, observer);
     }
     std::vector<std::string> Files() const { return FilesIn(folder); }
     Bytes Read(const std::string& name) const { return ReadBytes(folder / name); }
@@ -53,7 +56,7 @@ protected:
 
     fs::path folder;
     std::tm time{};
-    CProgressState progress;
+    CProgressState& progress = CProgressState::Global();
     Recorder recorder;
 };
 
@@ -95,7 +98,7 @@ TEST_F(InstallRunTest, RefusedFileNeverTakesItsNameAndDoesNotAdvanceTheCounter) 
         return file.filename() != "B.PDB";
     };
     CInstallObserver observer;
-    const InstallOutcome outcome = CInstallRun(InstallMode::kQueue, folder, time, accept).Run(list, progress, observer);
+    const InstallOutcome outcome = CInstallRun(InstallMode::kQueue, folder, time, accept).Run(list, observer);
     EXPECT_EQ(offered, (std::vector<std::string>{"A.PDB", "B.PDB", "C.PDB"}));
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"B"}));
@@ -160,13 +163,12 @@ TEST_F(InstallRunTest, FilesTheFolderHeldAreReplacedOnlyAsTheUserAnswers) {
         InstallRows earlier;
         for (const char* name : {"A", "B"}) earlier.Add(SmfRow(name));
         CInstallObserver observer;
-        ASSERT_EQ(CInstallRun(InstallMode::kQueue, folder, time).Run(earlier.list, progress, observer).succeeded.size(),
-                  2u);
+        ASSERT_EQ(CInstallRun(InstallMode::kQueue, folder, time).Run(earlier.list, observer).succeeded.size(), 2u);
         const Bytes earlierA = Read("A.PDB"), earlierB = Read("B.PDB");
 
         ScriptedQuestion question(c.answers);
         const InstallOutcome outcome =
-            CInstallRun(InstallMode::kQueue, folder, time, {}, &question).Run(list, progress, observer);
+            CInstallRun(InstallMode::kQueue, folder, time, {}, &question).Run(list, observer);
         EXPECT_EQ(question.asked, c.asked);
         EXPECT_EQ(outcome.succeeded, c.succeeded);
         EXPECT_TRUE(outcome.failed.empty());
@@ -197,7 +199,7 @@ TEST_F(InstallRunTest, NamesWithSeparatorsAndDotsAreWrittenInsideTheFolderOnly) 
     const fs::path install = folder / "install";
     fs::create_directory(install);
     CInstallObserver observer;
-    const InstallOutcome outcome = CInstallRun(InstallMode::kQueue, install, time).Run(list, progress, observer);
+    const InstallOutcome outcome = CInstallRun(InstallMode::kQueue, install, time).Run(list, observer);
     EXPECT_EQ(outcome.succeeded.size(), names.size());
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"install"}));
     const std::vector<std::string> files = {"___Escape.PDB", "a_b-001.PDB", "__.PDB", "a_b-002.PDB", "_CON.PDB"};
@@ -252,22 +254,20 @@ TEST_F(InstallRunTest, DumpWritesPayloadsWithTheExtensionOfTheirClass) {
 
 class CancelOnSecondPump : public CInstallObserver {
 public:
-    explicit CancelOnSecondPump(CProgressState& progress) : progress_(progress) {}
     void PumpMessages() override {
-        if (++pumps_ == 2) progress_.RequestCancel();
+        if (++pumps_ == 2) CProgressState::Global().RequestCancel();
     }
     void SetCurrentText(const std::string& fileName) override { texts.push_back(fileName); }
     std::vector<std::string> texts;
 
 private:
-    CProgressState& progress_;
     int pumps_ = 0;
 };
 
 TEST_F(InstallRunTest, CancelStopsAfterTheEntryBeingWritten) {
     for (const char* name : {"One", "Two", "Three"}) Add(SmfRow(name));
-    CancelOnSecondPump observer(progress);
-    const InstallOutcome outcome = CInstallRun(InstallMode::kQueue, folder, time).Run(list, progress, observer);
+    CancelOnSecondPump observer;
+    const InstallOutcome outcome = CInstallRun(InstallMode::kQueue, folder, time).Run(list, observer);
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 1}));
     EXPECT_TRUE(outcome.failed.empty());
     EXPECT_EQ(observer.texts, (std::vector<std::string>{"One.PDB", "Two.PDB"}));

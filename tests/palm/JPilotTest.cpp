@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/progress/ProgressState.h"
 #include "audio/LegacyCodePage.h"
 #include "palm/FileSizeLimit.h"
 #include "palm/InstallRows.h"
@@ -38,13 +37,11 @@ protected:
         fs::remove_all(root);
         fs::create_directories(root / "home" / ".jpilot");
         home = CJPilotHome(root / "home" / ".jpilot");
-        progress.BeginProgress(nullptr, nullptr, 0, 100);
     }
     void TearDown() override { fs::remove_all(root); }
 
     fs::path root;
     CJPilotHome home{""};
-    CProgressState progress;
 };
 
 TEST_F(JPilotTest, HomeIsUnderJPilotHomeWhenSetElseUnderHome) {
@@ -138,7 +135,7 @@ TEST_F(JPilotTest, ListThatCannotTakeTheLineKeepsTheEarlierDatabaseOfTheName) {
     InstallRows first;
     first.Add(SmfRow("music004"));
     CInstallObserver observer;
-    ASSERT_EQ(QueueForNextHotSync(target, first.list, progress, observer).succeeded, std::vector<int32_t>{0});
+    ASSERT_EQ(QueueForNextHotSync(target, first.list, observer).succeeded, std::vector<int32_t>{0});
     const fs::path database = home.DatabaseFolder() / "music004.PDB";
     const Bytes earlier = ReadBytes(database);
     const std::string listed = ReadText(home.InstallList());
@@ -151,7 +148,7 @@ TEST_F(JPilotTest, ListThatCannotTakeTheLineKeepsTheEarlierDatabaseOfTheName) {
         // The list is full; the database itself would fit.
         const FileSizeLimit full(listed.size());
         ASSERT_LT(again.rows[0]->ConvertedSize(), listed.size());
-        outcome = QueueForNextHotSync(target, again.list, progress, observer);
+        outcome = QueueForNextHotSync(target, again.list, observer);
     }
     EXPECT_TRUE(outcome.succeeded.empty());
     EXPECT_EQ(outcome.failed, std::vector<std::string>{"music004"});
@@ -190,7 +187,7 @@ TEST_F(JPilotTest, JPilotUserComesLastAndGetsItsDatabasesListed) {
     rows.Add(WaveRow("alarm"));
     rows.Add(SmfRow("Bell"));
     CInstallObserver observer;
-    const InstallOutcome outcome = QueueForNextHotSync(target, rows.list, progress, observer);
+    const InstallOutcome outcome = QueueForNextHotSync(target, rows.list, observer);
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 1, 2}));
     const std::vector<std::string> files = {"Alarm-001.PDB", "alarm-002.PDB", "Bell.PDB"};
     std::string expected = "/old/X.PRC\n";
@@ -220,7 +217,7 @@ TEST_F(JPilotTest, EntryWhosePathJPilotCannotReadFailsAndIsRemoved) {
     InstallRows rows;
     for (const char* name : {"A", "Long name", "C"}) rows.Add(SmfRow(name));
     CInstallObserver observer;
-    const InstallOutcome outcome = QueueForNextHotSync(target, rows.list, progress, observer);
+    const InstallOutcome outcome = QueueForNextHotSync(target, rows.list, observer);
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"Long name"}));
     EXPECT_EQ(FilesIn(deepHome.DatabaseFolder()), (std::vector<std::string>{"A.PDB", "C.PDB"}));

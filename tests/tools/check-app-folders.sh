@@ -6,14 +6,13 @@ set -euo pipefail
 app=${1:?usage: check-app-folders.sh <app folder>}
 
 declare -A allowed=(
-    [main]="add install adjust help instance common progress"
-    [add]="common progress"
-    [install]="common progress"
-    [adjust]="common progress"
+    [main]="add install adjust help instance common"
+    [add]="common"
+    [install]="common"
+    [adjust]="common"
     [help]="common"
     [instance]="common"
-    [common]="progress"
-    [progress]=""
+    [common]=""
 )
 
 status=0

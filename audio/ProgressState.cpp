@@ -1,21 +1,8 @@
-#include "app/progress/ProgressState.h"
+#include "audio/ProgressState.h"
+
+#include "audio/MulDiv.h"
 
 namespace tonaro {
-
-namespace {
-
-// a * b / c rounded to nearest with a 64-bit product, as the rest of the system's MulDiv does;
-// the progress target sits below the audio library, so it keeps its own copy of the rule.
-int32_t Scale(int32_t a, int32_t b, int32_t c) {
-    if (c == 0) return -1;
-    const int64_t product = int64_t{a} * b;
-    const int64_t magnitude = product < 0 ? -product : product;
-    const int64_t divisor = c < 0 ? -int64_t{c} : int64_t{c};
-    const int64_t quotient = (magnitude + divisor / 2) / divisor;
-    return int32_t((product < 0) != (c < 0) ? -quotient : quotient);
-}
-
-}  // namespace
 
 CProgressState& CProgressState::Global() {
     static CProgressState state;
@@ -51,8 +38,8 @@ void CProgressState::SetProgressRange(int32_t low, int32_t high) {
 }
 
 void CProgressState::SetProgressSubRange(int32_t low, int32_t high, int32_t startPercent, int32_t endPercent) {
-    const int32_t newLow = low + Scale(high - low, startPercent, 100);
-    const int32_t newHigh = low + Scale(high - low, endPercent, 100);
+    const int32_t newLow = low + MulDiv(high - low, startPercent, 100);
+    const int32_t newHigh = low + MulDiv(high - low, endPercent, 100);
     SetProgressRange(newLow, newHigh);
 }
 
@@ -71,7 +58,7 @@ void CProgressState::ReportProgress(int kind, int32_t value) const {
     const bool cancelled = IsCancelled();
     switch (kind) {
         case kPercent:
-            if (!cancelled) callback(kPercent, target, low + Scale(high - low, value, 100));
+            if (!cancelled) callback(kPercent, target, low + MulDiv(high - low, value, 100));
             break;
         case kPosition:
             if (!cancelled) callback(kPosition, target, value);
