@@ -19,15 +19,8 @@ struct ControlHelp {
     uint32_t helpId;
 };
 
+// The command buttons carry their command's help identifier themselves (kHelpIdProperty).
 constexpr ControlHelp kControls[] = {
-    {"addButton", kHelpAdd},
-    {"deleteButton", kHelpDelete},
-    {"renameButton", kHelpRename},
-    {"adjustVolumeButton", kHelpAdjustVolume},
-    {"adjustRateButton", kHelpAdjustRate},
-    {"playButton", kHelpPlay},
-    {"stopButton", kHelpStop},
-    {"installButton", kHelpInstall},
     {"audioList", kHelpList},
     {"timeLabel", kHelpTimeLabel},
 };
