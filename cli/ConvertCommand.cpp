@@ -58,10 +58,6 @@ private:
     int lastFilled_ = -1;
 };
 
-std::string PlayTimeText(uint32_t milliseconds) {
-    return fmt::format("{:02d}:{:02d}", milliseconds / 60000 % 60, milliseconds / 1000 % 60);
-}
-
 constexpr const char* kNoFreeNameReason = "no free name: suffixes -001 to -999 are taken";
 
 // Why the list refused a loaded file, in the words of the program's warnings.
@@ -79,7 +75,7 @@ public:
         switch (result.status) {
             case InstallEntryStatus::kWritten:
                 fmt::print(out_, "{}  {}  {}  {} bytes{}\n", result.fileName, ClassName(row.Class()),
-                           PlayTimeText(row.PlayTime()), row.ConvertedSize(), row.IsShortened() ? "  shortened" : "");
+                           ClockText(row.PlayTime() / 1000), row.ConvertedSize(), row.IsShortened() ? "  shortened" : "");
                 break;
             case InstallEntryStatus::kNoFreeName:
                 fmt::print(err_, "{}: {}\n", path, kNoFreeNameReason);

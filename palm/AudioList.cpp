@@ -116,6 +116,12 @@ std::vector<InstallListEntry> CAudioList::InstallEntries() const {
     return list;
 }
 
+std::string ClockText(uint32_t seconds) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%02u:%02u", unsigned(seconds / 60 % 60), unsigned(seconds % 60));
+    return text;
+}
+
 const char* ClassName(AudioClass audioClass) {
     return audioClass == AudioClass::Smf ? "SMF" : "WAVE";
 }

@@ -86,4 +86,8 @@ private:
 // The class as the list shows it: "SMF" or "WAVE".
 const char* ClassName(AudioClass audioClass);
 
+// "mm:ss" of a time in whole seconds, as the list and the play time show it: minutes are counted
+// modulo 60, so an hour-long song reads as its minutes past the hour.
+std::string ClockText(uint32_t seconds);
+
 }  // namespace tonaro

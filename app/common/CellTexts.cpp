@@ -37,7 +37,7 @@ QString PlayTimeText(uint32_t milliseconds) {
 }
 
 QString SecondsText(uint32_t seconds) {
-    return QString::asprintf("%02u:%02u", seconds / 60 % 60, seconds % 60);
+    return QString::fromStdString(ClockText(seconds));
 }
 
 QString SizeText(uint32_t bytes) {

@@ -203,5 +203,13 @@ TEST_F(AudioListTest, SortingIsStableAndTellsWhereEachRowWent) {
     EXPECT_FALSE(list_.IsChecked(0));
 }
 
+TEST(ClockText, MinutesAndSecondsWithTheMinutesPastTheHour) {
+    const struct {
+        uint32_t seconds;
+        const char* text;
+    } cases[] = {{0, "00:00"}, {59, "00:59"}, {60, "01:00"}, {3599, "59:59"}, {3600, "00:00"}, {3725, "02:05"}};
+    for (const auto& c : cases) EXPECT_EQ(ClockText(c.seconds), c.text) << c.seconds;
+}
+
 }  // namespace
 }  // namespace tonaro

@@ -1,4 +1,5 @@
 // Where the synthesizer library is looked for, on disk as a build tree and an install lay it out.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -39,9 +40,19 @@ protected:
     fs::path prefix;
 };
 
+// What the loader's own search gives for the bare name when called from here: the built library
+// through the tests' RUNPATH, or nothing under AddressSanitizer, whose dlopen is the caller the
+// loader takes the RUNPATH from.
+std::string LoadersSearch() {
+    void* handle = ::dlopen(kSynthLibraryName, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) return "";
+    ::dlclose(handle);
+    return kSynthLibraryName;
+}
+
 TEST_F(SynthLibraryTest, TheProgramsFolderComesBeforeTheInstalledFolderBeforeTheLoadersSearch) {
-    // Nothing under the prefix: the loader's own search (the tests' RUNPATH) finds the built one.
-    EXPECT_EQ(Loaded(), kSynthLibraryName);
+    // Nothing under the prefix: the bare name, left to the loader's own search.
+    EXPECT_EQ(Loaded(), LoadersSearch());
     fs::copy_file(kBuiltLibrary, Installed());
     EXPECT_PRED2(Same, Loaded(), Installed());
     fs::copy_file(kBuiltLibrary, Programs() / kSynthLibraryName);
