@@ -57,8 +57,7 @@ public:
     void ClearPendingLists();
     void AppendPendingFile(const QString& path);
     void RunAddFiles();
-    // A batch runs from its first file until its warnings are closed; files read meanwhile.
-    bool IsAddingFiles() const { return adding_; }
+    // A batch is reading its files (its warnings may follow).
     bool IsReadingFiles() const { return reading_; }
     // Installing or saving writes the checked entries; the list must not change meanwhile.
     bool IsWritingFiles() const { return installCommands_.IsWriting(); }
