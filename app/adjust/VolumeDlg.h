@@ -40,7 +40,7 @@ private:
     CWaveItem wave_;
     int builtGainDb_ = 0;  // the gain wave_'s output was encoded with
     QSlider* slider_;
-    QLabel* value_ = nullptr;              // the value the slider's position applies
+    QLabel* value_ = nullptr;               // the value the slider's position applies
     std::array<QLabel*, 4> scaleLabels_{};  // low, middle, high and the value: enabled with the slider
     CWaveformWidget* strip_ = nullptr;
     QLabel* clips_ = nullptr;

@@ -94,6 +94,11 @@ TEST_F(AdjustDialogTest, RateButtonsOfferTheFileRateAndBelow) {
         Adjust(ids::kCmdAdjustRate, row, [&](QDialog& dialog) {
             EXPECT_EQ(EnabledRates(dialog), offered[size_t(row)]) << row;
             ExpectLabelsFollowTheirControls(dialog);
+            const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+            EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                                    [](const QLabel* label) { return label->text() == "kHz" && label->isEnabled(); }),
+                      qsizetype(offered[size_t(row)].size()))
+                << row;
             EXPECT_TRUE(Control<QAbstractButton>(dialog, "rate8000")->isChecked() == (row == 0));
             return Click(dialog, "cancelButton");
         });
@@ -213,12 +218,16 @@ TEST_F(AdjustDialogTest, TheVolumeValueFollowsEverySliderPosition) {
     for (int row = 0; row < 2; ++row) {
         Adjust(ids::kCmdAdjustVolume, row, [&](QDialog& dialog) {
             auto* slider = Control<QSlider>(dialog, "volumeSlider");
+            if (!dialog.findChild<QLabel*>("volumeValue")) {
+                ADD_FAILURE() << "no value beside the slider";
+                return int(QDialog::Rejected);
+            }
             EXPECT_EQ(Text(dialog, "volumeValue"), kValueText[row](slider->value()));
             for (int value = slider->minimum(); value <= slider->maximum(); ++value) {
                 slider->setValue(value);
                 EXPECT_EQ(Text(dialog, "volumeValue"), kValueText[row](value)) << value;
             }
-            return QDialog::Rejected;
+            return int(QDialog::Rejected);
         });
     }
 }

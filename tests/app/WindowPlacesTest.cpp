@@ -136,8 +136,8 @@ TEST(HelpWindow, OpensWithinTheScreen) {
     EXPECT_LE(help.frameGeometry().width(), available.width());
     EXPECT_LE(help.frameGeometry().height(), available.height());
     const QRect frame = help.frameGeometry();
-    EXPECT_TRUE(available.contains(frame)) << frame.x() << "," << frame.y() << " " << frame.width() << "x"
-                                           << frame.height();
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 }  // namespace
