@@ -12,8 +12,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 espeak-ng -w "$work/espeak.wav" "Good morning. Time to wake up." 2>/dev/null
-sox "$work/espeak.wav" -r 22050 "$work/Wake up.wav"
-sox -n -r 44100 -c 2 -b 16 "$work/Chime.wav" synth 6 sine 880 sine 1320 fade 0 6 5.5 gain -6
+# -D: no dither, whose noise would change the strips from one run to the next.
+sox -D "$work/espeak.wav" -r 22050 "$work/Wake up.wav"
+sox -D -n -r 44100 -c 2 -b 16 "$work/Chime.wav" synth 6 sine 880 sine 1320 fade 0 6 5.5 gain -6
 songs=(/usr/share/planetblupi/music/music00{3,7}.mid)
 cp "${songs[0]}" "$work/Morning.mid"
 cp "${songs[1]}" "$work/March.mid"

@@ -100,8 +100,10 @@ int main(int argc, char** argv) {
     saved &= userShown;
     // The help window on its contents page, opened by Help > Help...
     frame.Action(tonaro::ids::kCmdHelpContents)->trigger();
-    if (tonaro::CHelpWindow* help = tonaro::CHelpService::Current()->Window())
+    if (tonaro::CHelpWindow* help = tonaro::CHelpService::Current()->Window()) {
+        Wait(1000);  // the page is laid out in steps, and the scroll bar follows
         saved &= Save(*help, folder, QStringLiteral("help-window.png"));
+    }
     else
         saved = false;
     return saved ? 0 : 1;
