@@ -6,7 +6,9 @@
 #   tools/journeys.sh                 every journey
 #   tools/journeys.sh rename-typing   the named journeys only (--list shows the names)
 # JOURNEYS_DISPLAY and JOURNEYS_DISPLAY2 choose the X displays (numbers); by default the first
-# free ones from :90 on. A second display serves the journeys that start on another display.
+# free ones from :90 on. A second display serves the journeys that start on another display. The
+# first display has a second screen of 1280x900 (JOURNEYS_LARGE_SCREEN) for the journeys that
+# need that size; the others use its first screen.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,29 +32,30 @@ trap cleanup EXIT
 
 # -noreset: Xvfb otherwise resets whenever its last client leaves, and a program started in that
 # moment cannot connect.
-for n in "$first" "$second"; do
-    Xvfb ":$n" -screen 0 1280x800x24 -noreset -nolisten tcp >"$work/xvfb$n.log" 2>&1 &
-    pids+=($!)
-done
+Xvfb ":$first" -screen 0 1280x800x24 -screen 1 1280x900x24 -noreset -nolisten tcp >"$work/xvfb$first.log" 2>&1 &
+pids+=($!)
+Xvfb ":$second" -screen 0 1280x800x24 -noreset -nolisten tcp >"$work/xvfb$second.log" 2>&1 &
+pids+=($!)
 for n in "$first" "$second"; do
     for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     [ -e "/tmp/.X11-unix/X$n" ] || { cat "$work/xvfb$n.log" >&2; echo "journeys: Xvfb :$n did not start" >&2; exit 1; }
 done
 
-export JOURNEYS_DISPLAY=":$first" JOURNEYS_DISPLAY2=":$second"
+export JOURNEYS_DISPLAY=":$first" JOURNEYS_DISPLAY2=":$second" JOURNEYS_LARGE_SCREEN=":$first.1"
 # A private session bus; the accessibility bus is started on it by D-Bus activation when the
 # first program asks for it. openbox runs inside, on both displays.
 exec 3>&1
 dbus-run-session -- bash -c '
     set -e
-    for d in "$JOURNEYS_DISPLAY" "$JOURNEYS_DISPLAY2"; do
+    for d in "$JOURNEYS_DISPLAY" "$JOURNEYS_DISPLAY2" "$JOURNEYS_LARGE_SCREEN"; do
         DISPLAY=$d openbox --sm-disable >/dev/null 2>&1 &
     done
     export DISPLAY=$JOURNEYS_DISPLAY
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
     for _ in $(seq 50); do
         xprop -root -display "$JOURNEYS_DISPLAY" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
-            xprop -root -display "$JOURNEYS_DISPLAY2" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+            xprop -root -display "$JOURNEYS_DISPLAY2" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" &&
+            xprop -root -display "$JOURNEYS_LARGE_SCREEN" _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
         sleep 0.1
     done
     status=0

@@ -12,18 +12,6 @@ namespace {
 
 constexpr qsizetype kNameBufferBytes = 33280;
 
-// "*.mid" -> "*.[mM][iI][dD]", so that SONG.MID is offered on case-sensitive file systems.
-QString AnyCasePattern(const QString& pattern) {
-    QString any;
-    for (const QChar c : pattern) {
-        if (c.isLetter() && c.toLower() != c.toUpper())
-            any += QLatin1Char('[') + c.toLower() + c.toUpper() + QLatin1Char(']');
-        else
-            any += c;
-    }
-    return any;
-}
-
 }  // namespace
 
 QString FileDialogFilter(const QString& filterList) {
@@ -32,7 +20,7 @@ QString FileDialogFilter(const QString& filterList) {
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QStringList patterns;
         for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            patterns += pattern == QLatin1String("*.*") ? QStringLiteral("*") : AnyCasePattern(pattern);
+            patterns += pattern == QLatin1String("*.*") ? QStringLiteral("*") : pattern;
         filters += parts[i] + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
     }
     return filters.join(QStringLiteral(";;"));

@@ -17,7 +17,8 @@ struct AddFileChoice {
 // then each name, each ended by a zero byte, and one more zero byte) is refused as too many.
 AddFileChoice ChooseFilesToAdd(QWidget* owner, const QString& folder);
 
-// The dialog's filters from a "Name|patterns|...||" list; patterns match either letter case.
+// The dialog's filters from a "Name|patterns|...||" list, as "Name (*.a *.b)". The file dialogs
+// match them in either letter case, so SONG.MID is offered too.
 QString FileDialogFilter(const QString& filterList);
 
 // Bytes the selection takes in the command's name buffer.

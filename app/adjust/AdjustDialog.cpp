@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include "app/adjust/CaptionTitle.h"
 #include "app/common/CellTexts.h"
@@ -18,8 +20,9 @@ namespace {
 // Sizes in dialog units.
 constexpr QSize kIconButton(24, 14);
 constexpr QSize kTextButton(50, 14);
-// The title keeps this many pixels of the client width free.
-constexpr int kCaptionMargin = 4;
+// The window manager's title bar holds the icon and the buttons beside the title: about this many
+// title-bar heights.
+constexpr int kTitleBarDecorations = 3;
 
 }  // namespace
 
@@ -59,8 +62,17 @@ QPushButton* CAdjustDialog::MakeButton(const QString& text, const char* name) {
 }
 
 void CAdjustDialog::FitTitle(int titleId) {
-    setWindowTitle(
-        FitCaptionTitle(LoadStr(titleId), row_.GetName(), QFontMetrics(CaptionFont()), width() - kCaptionMargin));
+    // Title bars often set their text in bold: measured so, the title is not cut a second time.
+    QFont font = CaptionFont();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int decorations = kTitleBarDecorations * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this);
+    const QString format = LoadStr(titleId);
+    // Wide enough for the whole title where the screen allows; a longer name is cut, as designed.
+    const int whole = metrics.horizontalAdvance(FitCaptionTitle(format, row_.GetName(), metrics, QWIDGETSIZE_MAX));
+    const int limit = screen() ? screen()->availableGeometry().width() * 2 / 3 : width();
+    if (whole + decorations > width()) setFixedWidth(std::max(width(), std::min(whole + decorations, limit)));
+    setWindowTitle(FitCaptionTitle(format, row_.GetName(), metrics, width() - decorations));
 }
 
 void CAdjustDialog::ChainTabOrder(const QList<QWidget*>& first) {

@@ -1,6 +1,7 @@
 #include "app/adjust/SampleRateDlg.h"
 
 #include <QButtonGroup>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -45,9 +46,12 @@ QLabel* MakeLabel(const QString& text, const char* name, QWidget* parent) {
     return label;
 }
 
+// Red while the label is enabled; disabled, it takes the palette's disabled text like any other.
 void ShowShortened(QLabel* label, bool shortened) {
     QPalette palette = label->parentWidget()->palette();
-    if (shortened) palette.setColor(QPalette::WindowText, kShortenedColor);
+    if (shortened)
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            palette.setColor(group, QPalette::WindowText, kShortenedColor);
     label->setPalette(palette);
 }
 
@@ -70,20 +74,37 @@ CSampleRateDlg::CSampleRateDlg(CAudioRow& row, CPreviewPlayer& player, QWidget* 
         auto* button = new QRadioButton(LoadStr(entry.text), this);
         button->setObjectName(QString::fromLatin1(entry.name));
         rates_->addButton(button, int(entry.rate));
+        auto* unit = new QLabel(LoadStr(TemplateText::kKilohertz), this);
+        unit->setBuddy(button);
+        rateUnits_.push_back(unit);
         grid->addWidget(button, line, 0);
-        grid->addWidget(new QLabel(LoadStr(TemplateText::kKilohertz), this), line++, 1);
+        grid->addWidget(unit, line++, 1);
     }
+    // A rule between the rates and the results, and each result on the line of its heading, so
+    // that no rate reads as if the play time beside it belonged to it.
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::VLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    grid->addWidget(rule, 0, 2, line, 1);
     playTimeLabel_ = MakeLabel(QString(), "playTimeValue", this);
     sizeLabel_ = MakeLabel(QString(), "convertedSizeValue", this);
-    sizeLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    sizeLabel_->setMinimumWidth(units.X(kValueWidth));
-    grid->addWidget(new QLabel(LoadStr(TemplateText::kPlayTimeLabel), this), 0, 2);
-    grid->addWidget(playTimeLabel_, 1, 2);
-    grid->addWidget(new QLabel(LoadStr(TemplateText::kConvertedSizeLabel), this), 2, 2);
-    grid->addWidget(sizeLabel_, 3, 2);
-    grid->setColumnStretch(3, 1);
-    grid->addWidget(OkButton(), 0, 4);
-    grid->addWidget(CancelButton(), 1, 4);
+    for (QLabel* value : {playTimeLabel_, sizeLabel_}) {
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        value->setMinimumWidth(units.X(kValueWidth));
+    }
+    const struct {
+        TemplateText heading;
+        QLabel* value;
+    } kResults[] = {{TemplateText::kPlayTimeLabel, playTimeLabel_}, {TemplateText::kConvertedSizeLabel, sizeLabel_}};
+    for (int result = 0; result < int(std::size(kResults)); ++result) {
+        auto* heading = new QLabel(LoadStr(kResults[result].heading), this);
+        heading->setBuddy(kResults[result].value);
+        grid->addWidget(heading, result, 3);
+        grid->addWidget(kResults[result].value, result, 4);
+    }
+    grid->setColumnStretch(5, 1);
+    grid->addWidget(OkButton(), 0, 6);
+    grid->addWidget(CancelButton(), 1, 6);
     auto* preview = new QHBoxLayout;
     preview->addWidget(StopButton());
     preview->addWidget(PlayButton());
@@ -136,8 +157,11 @@ void CSampleRateDlg::StartPreview() {
 }
 
 void CSampleRateDlg::EnableAdjusting(bool enabled) {
-    for (const RateButton& entry : kRateButtons)
-        rates_->button(int(entry.rate))->setEnabled(enabled && entry.rate <= listed_.GetFileRate());
+    for (size_t i = 0; i < std::size(kRateButtons); ++i) {
+        const bool available = enabled && kRateButtons[i].rate <= listed_.GetFileRate();
+        rates_->button(int(kRateButtons[i].rate))->setEnabled(available);
+        rateUnits_[i]->setEnabled(available);
+    }
 }
 
 bool CSampleRateDlg::Commit() {

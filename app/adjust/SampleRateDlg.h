@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "app/adjust/AdjustDialog.h"
 #include "audio/WaveItem.h"
@@ -35,6 +36,7 @@ private:
     uint32_t playTimeMs_;
     uint32_t convertedSize_;
     QButtonGroup* rates_;
+    std::vector<QLabel*> rateUnits_;  // the "kHz" beside each rate, enabled with it
     QLabel* playTimeLabel_;
     QLabel* sizeLabel_;
     CWaveformWidget* strip_;

@@ -1,5 +1,6 @@
 #include "app/adjust/VolumeDlg.h"
 
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +23,18 @@ namespace tonaro {
 
 namespace {
 
+QString MidiVolumeText(int volume) {
+    return QString::number(volume);
+}
+
+QString GainText(int decibels) {
+    return QString::asprintf(decibels > 0 ? "%+d" : "%d", decibels);
+}
+
+QString WaveGainText(int decibels) {
+    return LoadStr(TemplateText::kWaveGainValue).arg(GainText(decibels));
+}
+
 struct VolumeScale {
     int minimum;
     int maximum;
@@ -29,19 +42,22 @@ struct VolumeScale {
     TemplateText low;
     TemplateText middle;
     TemplateText high;
+    QString (*valueText)(int);  // the value the slider's position applies, as the scale writes it
 };
 constexpr VolumeScale kMidiScale{0,
                                  CSmfItem::kMaxVolume,
                                  64,
                                  TemplateText::kMidiVolumeLow,
                                  TemplateText::kMidiVolumeMiddle,
-                                 TemplateText::kMidiVolumeHigh};
+                                 TemplateText::kMidiVolumeHigh,
+                                 MidiVolumeText};
 constexpr VolumeScale kWaveScale{kMinGainDb,
                                  kMaxGainDb,
                                  kMaxGainDb,
                                  TemplateText::kWaveGainLow,
                                  TemplateText::kWaveGainMiddle,
-                                 TemplateText::kWaveGainHigh};
+                                 TemplateText::kWaveGainHigh,
+                                 WaveGainText};
 
 // Sizes in dialog units.
 constexpr int kMargin = 7;
@@ -50,10 +66,6 @@ constexpr int kSliderWidth = 149;
 constexpr QSize kStrip(149, 28);
 // How long the slider rests before the WAVE copy is re-encoded at its gain.
 constexpr int kRestMs = 150;
-
-QString GainText(int decibels) {
-    return QString::asprintf(decibels > 0 ? "%+d" : "%d", decibels);
-}
 
 QString ClipStatement(size_t samples, int decibels) {
     if (samples == 0) return LoadStr(TemplateText::kNoSampleClips);
@@ -89,16 +101,33 @@ CVolumeDlg::CVolumeDlg(CAudioRow& row, CPreviewPlayer& player, QWidget* parent)
     slider_->setPageStep((scale.maximum - scale.minimum) / 5);
     slider_->setMinimumWidth(units.X(kSliderWidth));
 
+    // The value beside the slider follows it, so every position says what OK applies.
+    value_ = new QLabel(this);
+    value_->setObjectName(QStringLiteral("volumeValue"));
+    value_->setAccessibleDescription(LoadStr(kIdsColumnVolume));
+    value_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    value_->setMinimumWidth(std::max(QFontMetrics(font()).horizontalAdvance(scale.valueText(scale.minimum)),
+                                     QFontMetrics(font()).horizontalAdvance(scale.valueText(scale.maximum))));
+    const auto showValue = [this, text = scale.valueText](int value) { value_->setText(text(value)); };
+    connect(slider_, &QSlider::valueChanged, value_, showValue);
+    showValue(slider_->value());
+
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(units.X(kMargin), units.Y(kMargin), units.X(kMargin), units.Y(kMargin));
     layout->setSpacing(units.Y(kSpacing) / 2);
-    layout->addWidget(slider_);
+    auto* scaleGrid = new QGridLayout;
+    scaleGrid->setHorizontalSpacing(units.X(kSpacing));
+    scaleGrid->setVerticalSpacing(units.Y(kSpacing) / 2);
+    scaleGrid->addWidget(slider_, 0, 0);
+    scaleGrid->addWidget(value_, 0, 1);
     auto* labels = new QGridLayout;
-    labels->addWidget(ScaleLabel(scale.low, "lowLabel", Qt::AlignLeft, this), 0, 0);
-    labels->addWidget(ScaleLabel(scale.middle, "middleLabel", Qt::AlignHCenter, this), 0, 1);
-    labels->addWidget(ScaleLabel(scale.high, "highLabel", Qt::AlignRight, this), 0, 2);
+    scaleLabels_ = {ScaleLabel(scale.low, "lowLabel", Qt::AlignLeft, this),
+                    ScaleLabel(scale.middle, "middleLabel", Qt::AlignHCenter, this),
+                    ScaleLabel(scale.high, "highLabel", Qt::AlignRight, this), value_};
+    for (int column = 0; column < 3; ++column) labels->addWidget(scaleLabels_[size_t(column)], 0, column);
     for (int column = 0; column < 3; ++column) labels->setColumnStretch(column, 1);
-    layout->addLayout(labels);
+    scaleGrid->addLayout(labels, 1, 0);
+    layout->addLayout(scaleGrid);
     if (IsWave()) AddWaveViews(*layout);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(units.X(kSpacing));
@@ -167,6 +196,7 @@ void CVolumeDlg::StartPreview() {
 
 void CVolumeDlg::EnableAdjusting(bool enabled) {
     slider_->setEnabled(enabled);
+    for (QLabel* label : scaleLabels_) label->setEnabled(enabled);
 }
 
 bool CVolumeDlg::Commit() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "app/adjust/AdjustDialog.h"
 #include "audio/SmfItem.h"
 #include "audio/WaveItem.h"
@@ -38,6 +40,8 @@ private:
     CWaveItem wave_;
     int builtGainDb_ = 0;  // the gain wave_'s output was encoded with
     QSlider* slider_;
+    QLabel* value_ = nullptr;               // the value the slider's position applies
+    std::array<QLabel*, 4> scaleLabels_{};  // low, middle, high and the value: enabled with the slider
     CWaveformWidget* strip_ = nullptr;
     QLabel* clips_ = nullptr;
     QTimer* rest_ = nullptr;  // runs while the slider moves

@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include "app/common/UserFolders.h"
 #include "palm/PalmDesktop.h"
 
 namespace tonaro {
@@ -13,6 +14,25 @@ namespace tonaro {
 namespace {
 constexpr const char* kSettingsGroup = "Settings";
 constexpr const char* kDebugModeKey = "DebugMode";
+constexpr const char* kMainWindowGeometryKey = "MainWindowGeometry";
+constexpr const char* kLastInstallUserKey = "LastInstallUser";
+
+const char* FolderKey(RememberedFolder which) {
+    return which == RememberedFolder::Add ? "AddFolder" : "SaveFolder";
+}
+
+QSettings ProgramSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+}
+
+QVariant ReadSetting(const char* key) {
+    return ProgramSettings().value(QString::fromLatin1(kSettingsGroup) + QLatin1Char('/') + QLatin1String(key));
+}
+
+void WriteSetting(const char* key, const QVariant& value) {
+    ProgramSettings().setValue(QString::fromLatin1(kSettingsGroup) + QLatin1Char('/') + QLatin1String(key), value);
+}
 
 QSettings PalmDesktopSettings() {
     return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("U.S. Robotics"),
@@ -22,8 +42,7 @@ constexpr const char* kPalmDesktopPathKey = "Core/Path";
 }  // namespace
 
 int ReadDebugMode() {
-    QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganization),
-                       QString::fromLatin1(kSettingsApplication));
+    QSettings settings = ProgramSettings();
     if (settings.format() == QSettings::IniFormat || settings.format() == QSettings::NativeFormat) {
         // An empty group in a file of its own: the place exists, the value does not.
         const QString file = settings.fileName();
@@ -37,6 +56,32 @@ int ReadDebugMode() {
     bool number = false;
     const int value = settings.value(QString::fromLatin1(kDebugModeKey), 0).toInt(&number);
     return number ? value : 0;
+}
+
+QByteArray ReadMainWindowGeometry() {
+    return ReadSetting(kMainWindowGeometryKey).toByteArray();
+}
+
+void WriteMainWindowGeometry(const QByteArray& geometry) {
+    WriteSetting(kMainWindowGeometryKey, geometry);
+}
+
+QString ReadRememberedFolder(RememberedFolder which, QStandardPaths::StandardLocation fallback) {
+    const QString folder = ReadSetting(FolderKey(which)).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+    return ExistingUserFolder(fallback);
+}
+
+void WriteRememberedFolder(RememberedFolder which, const QString& folder) {
+    WriteSetting(FolderKey(which), folder);
+}
+
+QString ReadLastInstallUser() {
+    return ReadSetting(kLastInstallUserKey).toString();
+}
+
+void WriteLastInstallUser(const QString& name) {
+    WriteSetting(kLastInstallUserKey, name);
 }
 
 QString DebugDumpFolder() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QStandardPaths>
 #include <QString>
 #include <optional>
 #include <string>
@@ -18,6 +20,21 @@ int ReadDebugMode();
 // Where DebugMode 1 dumps the payloads: DebugFileDump in the program's folder of the user's data,
 // $XDG_DATA_HOME/tonaro2 (~/.local/share/tonaro2 when that is unset).
 QString DebugDumpFolder();
+
+// Places remembered between runs, beside DebugMode in the same group.
+QByteArray ReadMainWindowGeometry();
+void WriteMainWindowGeometry(const QByteArray& geometry);
+
+// The folders the file dialogs start in.
+enum class RememberedFolder { Add, Save };
+// The folder last used for `which` while it is still a folder, else the desktop's `fallback`
+// folder when the user has one, else the home folder.
+QString ReadRememberedFolder(RememberedFolder which, QStandardPaths::StandardLocation fallback);
+void WriteRememberedFolder(RememberedFolder which, const QString& folder);
+
+// The name of the user last chosen to install for; empty when none was.
+QString ReadLastInstallUser();
+void WriteLastInstallUser(const QString& name);
 
 // The folder of the Palm Desktop software: the "Path" value of the Palm Desktop's settings
 // (organization "U.S. Robotics", application "Pilot Desktop", group "Core"), in the file system's

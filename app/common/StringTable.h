@@ -79,6 +79,7 @@ enum class TemplateText : int {
     kWaveGainLow,
     kWaveGainMiddle,
     kWaveGainHigh,
+    kWaveGainValue,
     kNoSampleClips,
     kOneSampleClips,
     kSamplesClip,

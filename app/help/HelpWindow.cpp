@@ -1,5 +1,6 @@
 #include "app/help/HelpWindow.h"
 
+#include <QAction>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/common/DialogUnits.h"
+#include "app/common/ScreenFit.h"
 #include "app/common/StringTable.h"
 #include "app/help/HelpTopics.h"
 
@@ -55,10 +57,18 @@ CHelpWindow::CHelpWindow()
     connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
     connect(contents_, &QPushButton::clicked, this, [this] { browser_->setSource(CHelpTopics::ContentsUrl()); });
+
+    // Closed as a reader expects of a window that only shows pages.
+    auto* close = new QAction(this);
+    close->setObjectName(QStringLiteral("helpClose"));
+    close->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    connect(close, &QAction::triggered, this, &QWidget::close);
+    addAction(close);
 }
 
 void CHelpWindow::ShowPage(const QUrl& url) {
     browser_->setSource(url);
+    if (!isVisible()) FitOnScreen(*this);
     show();
     raise();
     activateWindow();

@@ -10,7 +10,6 @@
 #include "app/common/ModalSeams.h"
 #include "app/common/ProgressWindowSession.h"
 #include "app/common/StringTable.h"
-#include "app/common/UserFolders.h"
 #include "app/install/InstallResultDlgs.h"
 #include "app/install/InstallUserDlg.h"
 #include "app/install/PalmDesktopMissingDlg.h"
@@ -59,9 +58,7 @@ private:
 }  // namespace
 
 CInstallCommands::CInstallCommands(CInstallCommandsTarget& target, InstallContext context)
-    : target_(target),
-      context_(std::move(context)),
-      saveFolder_(ExistingUserFolder(QStandardPaths::DocumentsLocation)) {}
+    : target_(target), context_(std::move(context)) {}
 
 QWidget* CInstallCommands::MainWindow() const {
     return target_.MainWindow();
@@ -79,7 +76,9 @@ void CInstallCommands::InstallOnNextHotSync() {
     if (!BindPalmDesktop()) return;
     const CInstallUserChoice choice = context_.palmDesktop.UserChoice();
     CInstallUserDlg users(choice, MainWindow());
+    users.Preselect(ReadLastInstallUser());
     if (CModalSeams::RunDialog(users) != QDialog::Accepted) return;
+    WriteLastInstallUser(users.UserName());
     const InstallTarget target = users.Target();
     if (target.installFolder.empty()) return;
     const InstallOutcome outcome = Write(
@@ -108,10 +107,11 @@ void CInstallCommands::DumpForDebug() {
 
 void CInstallCommands::OnSaveToFolder() {
     const QPointer<QWidget> focused = MainWindow()->focusWidget();
-    const QString folder =
-        CModalSeams::GetExistingDirectory(MainWindow(), LoadStr(TemplateText::kSaveToFolderCaption), saveFolder_);
+    const QString folder = CModalSeams::GetExistingDirectory(
+        MainWindow(), LoadStr(TemplateText::kSaveToFolderCaption),
+        ReadRememberedFolder(RememberedFolder::Save, QStandardPaths::DocumentsLocation));
     if (folder.isEmpty()) return;
-    saveFolder_ = folder;
+    WriteRememberedFolder(RememberedFolder::Save, folder);
     // The folder is the user's: a file it holds is replaced only when the user says so.
     const InstallOutcome outcome = Write(
         LoadStr(TemplateText::kSaving),

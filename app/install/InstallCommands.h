@@ -70,7 +70,6 @@ private:
 
     CInstallCommandsTarget& target_;
     InstallContext context_;
-    QString saveFolder_;  // where the next folder choice starts
     bool writing_ = false;
 };
 

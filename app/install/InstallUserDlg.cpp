@@ -38,6 +38,15 @@ CInstallUserDlg::CInstallUserDlg(const CInstallUserChoice& choice, QWidget* pare
     setMinimumSize(Units().Size(163, 71));
 }
 
+void CInstallUserDlg::Preselect(const QString& name) {
+    const int index = users_->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (!name.isEmpty() && index >= 0) users_->setCurrentIndex(index);
+}
+
+QString CInstallUserDlg::UserName() const {
+    return users_->currentText();
+}
+
 void CInstallUserDlg::OnExecute() {
     target_ = users_->count() > 0 ? choice_.TargetFor(users_->currentData().value<quint32>()) : InstallTarget{};
     accept();

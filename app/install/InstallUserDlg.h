@@ -21,6 +21,10 @@ public:
     // After Execute: the chosen user's name, install folder, ID and install mask; the empty target
     // (no install folder) when there was no user or no install conduit takes databases.
     const InstallTarget& Target() const { return target_; }
+    // Chooses the user of this name when there is one, so the last choice is offered again.
+    void Preselect(const QString& name);
+    // The name of the user shown in the list; empty when there is none.
+    QString UserName() const;
 
 private:
     void OnExecute();

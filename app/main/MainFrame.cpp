@@ -16,10 +16,12 @@
 #include <QStatusTipEvent>
 #include <QUrl>
 
+#include "app/common/AppSettings.h"
 #include "app/common/CellTexts.h"
 #include "app/common/IdleGate.h"
 #include "app/common/ModalSeams.h"
 #include "app/common/ResourceIds.h"
+#include "app/common/ScreenFit.h"
 #include "app/common/StringTable.h"
 #include "app/main/AboutDlg.h"
 #include "app/main/AudioListCtrl.h"
@@ -99,7 +101,7 @@ void CMainFrame::CreateMenus() {
 }
 
 void CMainFrame::CreateStatusBar() {
-    messagePane_ = new QLabel(this);
+    messagePane_ = new CStatusPaneLabel(this);
     messagePane_->setObjectName(QStringLiteral("messagePane"));
     totalPane_ = new QLabel(LoadStr(kIdsZeroBytes), this);
     totalPane_->setObjectName(QStringLiteral("totalPane"));
@@ -134,7 +136,11 @@ void CMainFrame::InitialUpdate() {
     resize(form.width(), form.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (layout()) layout()->activate();
     view_->InitialUpdate();
-    setMinimumSize(size());
+    // The list gives way first; the column of buttons keeps what it needs.
+    setMinimumSize(minimumSizeHint());
+    // Where the user left the window, moved back on screen by Qt when the screen has since shrunk.
+    if (restoreGeometry(ReadMainWindowGeometry())) return;
+    FitOnScreen(*this);
     if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
 }
 
@@ -168,7 +174,7 @@ bool CMainFrame::event(QEvent* event) {
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     // The message pane is as wide as the list.
     if (watched == &view_->List() && event->type() == QEvent::Resize)
-        messagePane_->setFixedWidth(std::max(0, view_->List().contentsRect().width() - 2 * kSystemEdge));
+        messagePane_->SetWantedWidth(std::max(0, view_->List().contentsRect().width() - 2 * kSystemEdge));
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -204,6 +210,7 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
         return;
     }
     view_->CloseAll();
+    WriteMainWindowGeometry(saveGeometry());
     event->accept();
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/help/HelpHost.h"
 #include "app/help/MainWindowHelp.h"
+#include "app/main/StatusPaneLabel.h"
 
 class QLabel;
 class QMenu;
@@ -70,7 +71,7 @@ private:
     CQuilletVw* view_;
     std::map<int, QAction*> actions_;
     QMenu* contextMenu_ = nullptr;
-    QLabel* messagePane_ = nullptr;
+    CStatusPaneLabel* messagePane_ = nullptr;
     QLabel* totalPane_ = nullptr;
     QStringList waitingFiles_;
     int message_ = 0;              // number of the string in the message pane; 0 for a menu prompt

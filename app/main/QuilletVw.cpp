@@ -15,6 +15,7 @@
 #include "app/add/AddWarningDlg.h"
 #include "app/adjust/SampleRateDlg.h"
 #include "app/adjust/VolumeDlg.h"
+#include "app/common/AppSettings.h"
 #include "app/common/CellTexts.h"
 #include "app/common/DialogUnits.h"
 #include "app/common/DisabledWindow.h"
@@ -22,7 +23,6 @@
 #include "app/common/ModalSeams.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
-#include "app/common/UserFolders.h"
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/Commands.h"
@@ -79,7 +79,6 @@ CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallCont
     connect(list_, &CAudioListCtrl::nameEdited, this, &CQuilletVw::OnNameEdited, Qt::QueuedConnection);
     connect(list_, &CAudioListCtrl::rowDoubleClicked, this, [this] { OnPlay(); });
 
-    addFolder_ = ExistingUserFolder(QStandardPaths::MusicLocation);
     LayOutForm();
     UpdateCommandStates();
 }
@@ -260,7 +259,8 @@ void CQuilletVw::ApplyFocusRuleFrom(QWidget* focused) {
 }
 
 void CQuilletVw::OnAdd() {
-    const AddFileChoice choice = ChooseFilesToAdd(window(), addFolder_);
+    const AddFileChoice choice =
+        ChooseFilesToAdd(window(), ReadRememberedFolder(RememberedFolder::Add, QStandardPaths::MusicLocation));
     if (choice.tooMany) {
         CModalSeams::ShowMessage(window(), CModalSeams::Icon::None, LoadStr(TemplateText::kTooManyFilesCaption),
                                  LoadStr(TemplateText::kTooManyFiles));
@@ -268,7 +268,7 @@ void CQuilletVw::OnAdd() {
         ClearPendingLists();
         for (const QString& file : choice.files) AppendPendingFile(file);
         RunAddFiles();
-        addFolder_ = QFileInfo(choice.files.back()).absolutePath();
+        WriteRememberedFolder(RememberedFolder::Add, QFileInfo(choice.files.back()).absolutePath());
     }
     ApplyFocusRule();
 }

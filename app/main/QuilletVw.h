@@ -133,7 +133,6 @@ private:
     bool updated_ = false;  // the first update ran
     bool adding_ = false;
     bool reading_ = false;
-    QString addFolder_;  // where the next Add dialog starts
     QStringList pendingFiles_;
     QStringList unsupportedFiles_;
     QStringList duplicateFiles_;

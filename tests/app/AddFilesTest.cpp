@@ -6,6 +6,7 @@
 #include "app/add/AddFileDialog.h"
 #include "app/add/AddWarningDlg.h"
 #include "app/common/ResourceIds.h"
+#include "app/common/StringTable.h"
 
 namespace tonaro::test {
 namespace {
@@ -74,9 +75,8 @@ TEST(WarningColumns, BothKindsKeepAColumnEachOfThirteenOrTwelveAndAnEllipsis) {
     EXPECT_EQ(columns.rightText, Lines(names.mid(0, 12)) + "...");
 }
 
-TEST(AddFileDialogFilter, TakesBothLetterCasesAndTheDesignedChoices) {
-    EXPECT_EQ(FileDialogFilter("SMF/WAVE Files(*.mid,*.wav)|*.mid;*.wav|All Files(*.*)|*.*||"),
-              "SMF/WAVE Files(*.mid,*.wav) (*.[mM][iI][dD] *.[wW][aA][vV]);;All Files(*.*) (*)");
+TEST(AddFileDialogFilter, ReadsAsPeopleWriteIt) {
+    EXPECT_EQ(FileDialogFilter(LoadStr(TemplateText::kAddFilter)), "MIDI and WAVE files (*.mid *.wav);;All files (*)");
 }
 
 using AddFilesTest = AppFixture;

@@ -3,8 +3,11 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QSlider>
+#include <QStyle>
 #include <algorithm>
+#include <functional>
 
 #include "AppFixture.h"
 #include "app/adjust/CaptionTitle.h"
@@ -49,6 +52,15 @@ int Click(QDialog& dialog, const char* button) {
     return dialog.result();
 }
 
+// A label that names a control looks as available as the control.
+void ExpectLabelsFollowTheirControls(QDialog& dialog) {
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->buddy()) {
+            EXPECT_EQ(label->isEnabled(), label->buddy()->isEnabled()) << label->text().toStdString();
+        }
+    }
+}
+
 std::vector<QString> EnabledRates(QDialog& dialog) {
     std::vector<QString> rates;
     for (const char* name : {"rate44100", "rate22050", "rate11025", "rate8000"})
@@ -81,6 +93,12 @@ TEST_F(AdjustDialogTest, RateButtonsOfferTheFileRateAndBelow) {
     for (int row = 0; row < 4; ++row) {
         Adjust(ids::kCmdAdjustRate, row, [&](QDialog& dialog) {
             EXPECT_EQ(EnabledRates(dialog), offered[size_t(row)]) << row;
+            ExpectLabelsFollowTheirControls(dialog);
+            const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+            EXPECT_EQ(std::count_if(labels.begin(), labels.end(),
+                                    [](const QLabel* label) { return label->text() == "kHz" && label->isEnabled(); }),
+                      qsizetype(offered[size_t(row)].size()))
+                << row;
             EXPECT_TRUE(Control<QAbstractButton>(dialog, "rate8000")->isChecked() == (row == 0));
             return Click(dialog, "cancelButton");
         });
@@ -123,6 +141,9 @@ TEST_F(AdjustDialogTest, ACutSoundShowsRedAndOkUpdatesTheRowAndTotal) {
     ASSERT_TRUE(Model().Row(0)->IsShortened());
     Adjust(ids::kCmdAdjustRate, 0, [&](QDialog& dialog) {
         EXPECT_TRUE(IsRed(dialog, "playTimeValue") && IsRed(dialog, "convertedSizeValue"));
+        // Red is for the label at work; disabled, it looks like any disabled label.
+        EXPECT_EQ(Control<QLabel>(dialog, "playTimeValue")->palette().color(QPalette::Disabled, QPalette::WindowText),
+                  dialog.palette().color(QPalette::Disabled, QPalette::WindowText));
         EXPECT_LE(Text(dialog, "convertedSizeValue").trimmed().split(' ')[0].toUInt(), 64000u);
         Click(dialog, "rate22050");
         EXPECT_FALSE(IsRed(dialog, "playTimeValue") || IsRed(dialog, "convertedSizeValue"));
@@ -148,12 +169,18 @@ TEST_F(AdjustDialogTest, TitlesNameTheEntryAndFitTheCaption) {
     for (const auto& d : kDialogs) {
         Adjust(d.command, 0, [&](QDialog& dialog) {
             EXPECT_EQ(dialog.windowTitle(), "Tone" + d.suffix);
+            // Room for the whole title in a bold title bar beside its icon and buttons.
+            QFont bold = CaptionFont();
+            bold.setBold(true);
+            EXPECT_GE(dialog.width(), QFontMetrics(bold).horizontalAdvance(dialog.windowTitle()) +
+                                          3 * dialog.style()->pixelMetric(QStyle::PM_TitleBarHeight));
             return QDialog::Rejected;
         });
         Adjust(d.command, 1, [&](QDialog& dialog) {
             const QString title = dialog.windowTitle();
             EXPECT_TRUE(title.startsWith("WWW") && title.endsWith("..." + d.suffix)) << title.toStdString();
             EXPECT_LE(QFontMetrics(CaptionFont()).horizontalAdvance(title), dialog.width() - 4);
+            EXPECT_LE(dialog.width(), dialog.screen()->availableGeometry().width());
             return QDialog::Rejected;
         });
     }
@@ -182,6 +209,29 @@ TEST_F(AdjustDialogTest, SliderRangeAndLabelsFollowTheEntryClass) {
     }
 }
 
+// The value beside the slider is what OK applies, as the scale writes it, at every position.
+TEST_F(AdjustDialogTest, TheVolumeValueFollowsEverySliderPosition) {
+    Start({Song("Tune.mid"), File("Tone.wav", SquareWave(22050, 1, 800))});
+    const std::function<QString(int)> kValueText[] = {
+        [](int volume) { return QString::number(volume); },
+        [](int decibels) { return (decibels > 0 ? "+" : "") + QString::number(decibels) + "dB"; }};
+    for (int row = 0; row < 2; ++row) {
+        Adjust(ids::kCmdAdjustVolume, row, [&](QDialog& dialog) {
+            auto* slider = Control<QSlider>(dialog, "volumeSlider");
+            if (!dialog.findChild<QLabel*>("volumeValue")) {
+                ADD_FAILURE() << "no value beside the slider";
+                return int(QDialog::Rejected);
+            }
+            EXPECT_EQ(Text(dialog, "volumeValue"), kValueText[row](slider->value()));
+            for (int value = slider->minimum(); value <= slider->maximum(); ++value) {
+                slider->setValue(value);
+                EXPECT_EQ(Text(dialog, "volumeValue"), kValueText[row](value)) << value;
+            }
+            return int(QDialog::Rejected);
+        });
+    }
+}
+
 // While the preview plays, nothing changes the working copy; Stop and the end of the sound give
 // the controls back. The time label counts with the player's messages.
 TEST_F(AdjustDialogTest, PlayingDisablesTheRatesAndTheSlider) {
@@ -201,6 +251,10 @@ TEST_F(AdjustDialogTest, PlayingDisablesTheRatesAndTheSlider) {
             play->click();
             EXPECT_TRUE(View().Player().IsPlaying());
             EXPECT_TRUE(!adjusting->isEnabled() && stop->isEnabled() && stop->isDefault() && !play->isDefault());
+            ExpectLabelsFollowTheirControls(dialog);
+            if (auto* value = dialog.findChild<QLabel*>("volumeValue")) {
+                EXPECT_FALSE(value->isEnabled());
+            }
             if (d.toTheEnd) {
                 EXPECT_TRUE(WaitUntil([&] { return !stop->isEnabled(); }));  // the sound lasts 0.2 s
             } else {

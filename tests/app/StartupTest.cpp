@@ -82,12 +82,15 @@ TEST_F(StartupTest, AnUnusableAudioDeviceIsToldAsSuch) {
     EXPECT_EQ(CModalSeams::MessagesShown()[0].text, "Failed to open WAVE OUT.");
 }
 
-TEST_F(StartupTest, TheWindowCannotShrinkBelowItsFirstLayoutAndControlsKeepTheirAnchors) {
+TEST_F(StartupTest, TheWindowShrinksToItsControlsAndControlsKeepTheirAnchors) {
     Start();
     const QSize first = Frame().size();
-    EXPECT_EQ(Frame().minimumSize(), first);
-    Frame().resize(first - QSize(100, 100));
-    EXPECT_EQ(Frame().size(), first);
+    Frame().resize(first - QSize(first.width() / 2, 0));
+    EXPECT_EQ(Frame().size(), first - QSize(first.width() / 2, 0));
+    // The column of buttons is kept whole.
+    Frame().resize(first - QSize(0, first.height() / 2));
+    EXPECT_GT(Frame().height(), first.height() / 2);
+    Frame().resize(first);
 
     auto* add = Child<QPushButton>("addButton");
     auto* install = Child<QPushButton>("installButton");
@@ -99,7 +102,8 @@ TEST_F(StartupTest, TheWindowCannotShrinkBelowItsFirstLayoutAndControlsKeepTheir
     EXPECT_EQ(View().width() - add->x(), addFromRight);
     EXPECT_EQ(View().height() - install->y(), installFromBottom);
     EXPECT_EQ(View().width() - List().geometry().right(), listRightMargin);
-    EXPECT_EQ(Frame().MessagePane()->width(), List().contentsRect().width() - 4);
+    EXPECT_TRUE(WaitUntil([&] { return Frame().MessagePane()->width() == List().contentsRect().width() - 4; }))
+        << Frame().MessagePane()->width();
 }
 
 // The dragging program waits for the drop to be handled: the batch and its warnings come after.

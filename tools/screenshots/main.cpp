@@ -90,10 +90,20 @@ int main(int argc, char** argv) {
             },
             folder, QStringLiteral("volume-dialog.png"));
     }
+    // The user dialog of Install, over the users of the Palm Desktop folder the script made.
+    bool userShown = false;
+    tonaro::CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
+        userShown = Save(dialog, folder, QStringLiteral("user-dialog.png"));
+        return int(QDialog::Rejected);
+    });
+    frame.Action(tonaro::ids::kCmdInstall)->trigger();
+    saved &= userShown;
     // The help window on its contents page, opened by Help > Help...
     frame.Action(tonaro::ids::kCmdHelpContents)->trigger();
-    if (tonaro::CHelpWindow* help = tonaro::CHelpService::Current()->Window())
+    if (tonaro::CHelpWindow* help = tonaro::CHelpService::Current()->Window()) {
+        Wait(1000);  // the page is laid out in steps, and the scroll bar follows
         saved &= Save(*help, folder, QStringLiteral("help-window.png"));
+    }
     else
         saved = false;
     return saved ? 0 : 1;
