@@ -40,6 +40,8 @@ public:
 
     // Commands.
     void OnAdd();
+    // Adds the sound files in and below a chosen folder.
+    void OnAddFolder();
     void OnDelete();
     void OnRename();
     void OnPlay();
@@ -135,8 +137,7 @@ private:
     bool reading_ = false;
     QString addFolder_;  // where the next Add dialog starts
     QStringList pendingFiles_;
-    QStringList unsupportedFiles_;
-    QStringList duplicateFiles_;
+    AddFailures failures_;
     CInstallCommands installCommands_;
 };
 
