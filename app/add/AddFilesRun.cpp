@@ -1,9 +1,11 @@
 #include "app/add/AddFilesRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QWidget>
+#include <vector>
 
 #include "app/common/DisabledWindow.h"
 #include "app/common/ModalSeams.h"
@@ -36,26 +38,32 @@ QString FolderFailureText(const SoundFolderListing& listing) {
     return QString::fromStdString(FolderFailureReason(listing));
 }
 
-// The pending paths with each folder replaced by its sound files; false when the user cancelled.
-bool ExpandFolders(const QStringList& pending, CProgressDlg& dialog, QStringList& files, AddFailures& failures) {
+// One file of the batch, or a folder that gave none, with the reason.
+struct BatchEntry {
+    QString path;
+    QString folderFailure;
+};
+
+// The pending paths with each folder replaced by its sound files, in the order given; false when
+// the user cancelled.
+bool ExpandFolders(const QStringList& pending, CProgressDlg& dialog, std::vector<BatchEntry>& entries) {
     CProgressState& progress = CProgressState::Global();
     for (const QString& path : pending) {
         const std::string native = QFile::encodeName(path).toStdString();
         if (!IsFolder(native)) {
-            files.push_back(path);
+            entries.push_back({path, {}});
             continue;
         }
         dialog.SetCurrentText(DisplayTitle(path));
-        int entries = 0;
+        int walked = 0;
         const SoundFolderListing listing = ListSoundFiles(native, [&] {
-            if (++entries % kEntriesBetweenPumps == 0) dialog.PumpMessages();
+            if (++walked % kEntriesBetweenPumps == 0) dialog.PumpMessages();
             return !progress.IsCancelled();
         });
         if (listing.stopped) return false;
-        if (listing.files.empty())
-            failures.unreadable.push_back(UnreadableLine(DisplayTitle(path), FolderFailureText(listing)));
+        if (listing.files.empty()) entries.push_back({path, FolderFailureText(listing)});
         for (const std::string& file : listing.files)
-            files.push_back(QFile::decodeName(QByteArray::fromStdString(file)));
+            entries.push_back({QFile::decodeName(QByteArray::fromStdString(file)), {}});
     }
     return true;
 }
@@ -86,18 +94,25 @@ void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, AddFa
     CSuspendedRedraw redraw(target.ListWidget());
     CProgressDlg& dialog = session.Dialog();
     CProgressState& progress = CProgressState::Global();
-    QStringList files;
-    if (!ExpandFolders(pending, dialog, files, failures)) return;
-    const QStringList titles = DisplayTitles(files);
+    std::vector<BatchEntry> entries;
+    if (!ExpandFolders(pending, dialog, entries)) return;
+    QStringList paths;
+    for (const BatchEntry& entry : entries) paths.push_back(entry.path);
+    const QStringList titles = DisplayTitles(paths);
     const auto [low, high] = progress.GetProgressRange();
-    const int32_t count = int32_t(files.size());
+    const int32_t count = int32_t(entries.size());
     for (int32_t i = 0; i < count && !progress.IsCancelled(); ++i) {
         progress.SetProgressRange(low + MulDiv(high - low, i, count), low + MulDiv(high - low, i + 1, count));
         dialog.PumpMessages();
         if (progress.IsCancelled()) break;
         const QString& title = titles[i];
+        if (!entries[i].folderFailure.isEmpty()) {
+            failures.unreadable.push_back(UnreadableLine(title, entries[i].folderFailure));
+            progress.ReportProgress(CProgressState::kPercent, 100);
+            continue;
+        }
         dialog.SetCurrentText(title);
-        EntryLoad load = LoadEntry(QFile::encodeName(files[i]).toStdString());
+        EntryLoad load = LoadEntry(QFile::encodeName(paths[i]).toStdString());
         if (load.status == EntryLoadStatus::kCancelled) break;
         switch (load.status) {
             case EntryLoadStatus::kLoaded:

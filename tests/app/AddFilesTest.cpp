@@ -139,9 +139,9 @@ TEST_F(AddFilesTest, FilesThatCannotBeReadAreListedWithTheirReason) {
     EXPECT_EQ(seen.leftText, "cut.wav\n");
     EXPECT_TRUE(seen.unreadableVisible);
     EXPECT_EQ(seen.unreadableText,
-              "quiet.mid: no MIDI or WAVE files in this folder\n"
               "gone.mid: No such file or directory\n"
-              "null: not a regular file\n");
+              "null: not a regular file\n"
+              "quiet.mid: no MIDI or WAVE files in this folder\n");
 
     // Only unreadable files: the columns give way.
     AnswerWarning(seen);
