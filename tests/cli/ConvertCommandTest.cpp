@@ -212,8 +212,7 @@ TEST_F(ConvertCommandTest, ExecutableConvertsTheSoundFilesOfAFolder) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const Bytes out = Read(dir / "stdout");
-    EXPECT_EQ(std::string(out.begin(), out.end()),
-              "a.PDB  SMF  00:02  176 bytes\none.PDB  SMF  00:02  176 bytes\n");
+    EXPECT_EQ(std::string(out.begin(), out.end()), "a.PDB  SMF  00:02  176 bytes\none.PDB  SMF  00:02  176 bytes\n");
 }
 
 TEST_F(ConvertCommandTest, DumpWritesPayloadsWithTheChosenMasterVolume) {
