@@ -17,6 +17,7 @@
 #include "palm/AudioList.h"
 #include "palm/EntryLoader.h"
 #include "palm/InstallRun.h"
+#include "palm/SoundFolder.h"
 
 namespace tonaro::cli {
 
@@ -105,12 +106,12 @@ std::unique_ptr<CAudioRow> LoadEntry(const std::string& path, std::string& reaso
         EntryLoadStatus status;
         const char* reason;
     } kReasons[] = {
-        {EntryLoadStatus::kCannotOpen, "The file cannot be opened."},
         {EntryLoadStatus::kUnsupported, "This file format is not supported."},
         {EntryLoadStatus::kNoMemory, "Insufficient memory"},
         {EntryLoadStatus::kCancelled, "Cancelled."},
     };
     EntryLoad load = tonaro::LoadEntry(path);
+    reason = ReadFailureReason(load);
     for (const auto& entry : kReasons)
         if (entry.status == load.status) reason = entry.reason;
     return std::move(load.row);
@@ -150,12 +151,27 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
     CProgressState& progress = CProgressState::Global();
     bool failed = false;
 
+    // A folder stands for the sound files in and below it, as in the window.
+    std::vector<std::string> paths;
+    for (const std::string& path : options.files) {
+        if (!IsFolder(path)) {
+            paths.push_back(path);
+            continue;
+        }
+        const SoundFolderListing listing = ListSoundFiles(path, [] { return true; });
+        if (listing.files.empty()) {
+            fmt::print(err, "{}: {}\n", path, FolderFailureReason(listing));
+            failed = true;
+        }
+        paths.insert(paths.end(), listing.files.begin(), listing.files.end());
+    }
+
     // Loading takes the first half of the bar, writing the second. The entries are named as the
     // window's list names them.
     CAudioList list;
-    const int32_t files = int32_t(options.files.size());
+    const int32_t files = int32_t(paths.size());
     for (int32_t i = 0; i < files && !progress.IsCancelled(); ++i) {
-        const std::string& path = options.files[size_t(i)];
+        const std::string& path = paths[size_t(i)];
         progress.SetProgressRange(MulDiv(kProgressTop / 2, i, files), MulDiv(kProgressTop / 2, i + 1, files));
         std::string reason;
         std::unique_ptr<CAudioRow> row = LoadEntry(path, reason);
@@ -181,7 +197,7 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
 void AddConvertCommand(CLI::App& app, int& exitStatus) {
     auto* command = app.add_subcommand("convert", "Convert MIDI and WAVE files to .PDB sound databases");
     auto options = std::make_shared<ConvertOptions>();
-    command->add_option("files", options->files, "MIDI or WAVE files")->required();
+    command->add_option("files", options->files, "MIDI or WAVE files, or folders of them")->required();
     command->add_option("-o,--output", options->outputDir, "Folder that receives the files")->required();
     command->add_flag("--dump", options->dump, "Write the plain .MID / .WAV payloads instead of databases");
     command->add_option("--rate", options->entry.rate, "Sampling rate of WAVE entries: 44100, 22050, 11025 or 8000");

@@ -1,7 +1,11 @@
 #include "app/add/AddFilesRun.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QWidget>
+#include <vector>
 
 #include "app/common/DisabledWindow.h"
 #include "app/common/ModalSeams.h"
@@ -10,41 +14,120 @@
 #include "audio/MulDiv.h"
 #include "audio/ProgressState.h"
 #include "palm/EntryLoader.h"
+#include "palm/SoundFolder.h"
 
 namespace tonaro {
 
-QString DisplayTitle(const QString& path) {
-    return QFileInfo(path).fileName();
+namespace {
+
+// Folder entries walked between two looks at the progress window.
+constexpr int kEntriesBetweenPumps = 64;
+
+QString UnreadableLine(const QString& title, const QString& reason) {
+    return LoadStr(TemplateText::kUnreadableLine).arg(title, reason);
 }
 
-void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, QStringList& unsupported,
-                      QStringList& duplicates) {
+// The reason in the user's words: the system's message, or ours for what it has no errno for.
+QString ReadFailureText(const EntryLoad& load) {
+    if (load.status == EntryLoadStatus::kNotRegularFile) return LoadStr(TemplateText::kNotRegularFile);
+    return QString::fromStdString(ReadFailureReason(load));
+}
+
+QString FolderFailureText(const SoundFolderListing& listing) {
+    if (listing.systemError == 0) return LoadStr(TemplateText::kNoSoundFilesInFolder);
+    return QString::fromStdString(FolderFailureReason(listing));
+}
+
+// One file of the batch, or a folder that gave none, with the reason.
+struct BatchEntry {
+    QString path;
+    QString folderFailure;
+};
+
+// The pending paths with each folder replaced by its sound files, in the order given; false when
+// the user cancelled.
+bool ExpandFolders(const QStringList& pending, CProgressDlg& dialog, std::vector<BatchEntry>& entries) {
+    CProgressState& progress = CProgressState::Global();
+    for (const QString& path : pending) {
+        const std::string native = QFile::encodeName(path).toStdString();
+        if (!IsFolder(native)) {
+            entries.push_back({path, {}});
+            continue;
+        }
+        dialog.SetCurrentText(DisplayTitle(path));
+        int walked = 0;
+        const SoundFolderListing listing = ListSoundFiles(native, [&] {
+            if (++walked % kEntriesBetweenPumps == 0) dialog.PumpMessages();
+            return !progress.IsCancelled();
+        });
+        if (listing.stopped) return false;
+        if (listing.files.empty()) entries.push_back({path, FolderFailureText(listing)});
+        for (const std::string& file : listing.files)
+            entries.push_back({QFile::decodeName(QByteArray::fromStdString(file)), {}});
+    }
+    return true;
+}
+
+}  // namespace
+
+QString DisplayTitle(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    return name.isEmpty() ? QDir::toNativeSeparators(path) : name;
+}
+
+QStringList DisplayTitles(const QStringList& paths) {
+    QHash<QString, int> uses;
+    for (const QString& path : paths) ++uses[DisplayTitle(path)];
+    QStringList titles;
+    for (const QString& path : paths) {
+        const QString title = DisplayTitle(path);
+        titles.push_back(uses[title] < 2 ? title
+                                         : LoadStr(TemplateText::kNameInFolder)
+                                               .arg(title, QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
+    }
+    return titles;
+}
+
+void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, AddFailures& failures) {
     QWidget* mainWindow = target.MainWindow();
     CProgressWindowSession session(mainWindow, LoadStr(kIdsAdding));
     CSuspendedRedraw redraw(target.ListWidget());
     CProgressDlg& dialog = session.Dialog();
     CProgressState& progress = CProgressState::Global();
+    std::vector<BatchEntry> entries;
+    if (!ExpandFolders(pending, dialog, entries)) return;
+    QStringList paths;
+    for (const BatchEntry& entry : entries) paths.push_back(entry.path);
+    const QStringList titles = DisplayTitles(paths);
     const auto [low, high] = progress.GetProgressRange();
-    const int32_t count = int32_t(pending.size());
+    const int32_t count = int32_t(entries.size());
     for (int32_t i = 0; i < count && !progress.IsCancelled(); ++i) {
         progress.SetProgressRange(low + MulDiv(high - low, i, count), low + MulDiv(high - low, i + 1, count));
         dialog.PumpMessages();
         if (progress.IsCancelled()) break;
-        const QString& path = pending[i];
-        const QString title = DisplayTitle(path);
+        const QString& title = titles[i];
+        if (!entries[i].folderFailure.isEmpty()) {
+            failures.unreadable.push_back(UnreadableLine(title, entries[i].folderFailure));
+            progress.ReportProgress(CProgressState::kPercent, 100);
+            continue;
+        }
         dialog.SetCurrentText(title);
-        EntryLoad load = LoadEntry(path.toStdString());
+        EntryLoad load = LoadEntry(QFile::encodeName(paths[i]).toStdString());
         if (load.status == EntryLoadStatus::kCancelled) break;
         switch (load.status) {
             case EntryLoadStatus::kLoaded:
-                if (!target.AddRow(load.row)) duplicates.push_back(title);
+                if (!target.AddRow(load.row)) failures.duplicates.push_back(title);
                 break;
             case EntryLoadStatus::kNoMemory:
                 CModalSeams::ShowMessage(mainWindow, CModalSeams::Icon::Error, LoadStr(kIdsWarning),
                                          LoadStr(kIdsNoMemory));
                 break;
+            case EntryLoadStatus::kCannotOpen:
+            case EntryLoadStatus::kNotRegularFile:
+                failures.unreadable.push_back(UnreadableLine(title, ReadFailureText(load)));
+                break;
             default:
-                unsupported.push_back(title);
+                failures.unsupported.push_back(title);
                 break;
         }
         progress.ReportProgress(CProgressState::kPercent, 100);

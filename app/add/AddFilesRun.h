@@ -20,14 +20,26 @@ public:
     virtual QWidget* ListWidget() = 0;
 };
 
+// The files of one batch that could not be added, by display title.
+struct AddFailures {
+    QStringList unsupported;  // opened, but neither loader takes them
+    QStringList duplicates;   // the list refused them
+    QStringList unreadable;   // "title: reason", the system's reason why they cannot be read
+    bool IsEmpty() const { return unsupported.isEmpty() && duplicates.isEmpty() && unreadable.isEmpty(); }
+};
+
 // Loads every pending file into the list behind a progress window "Adding..." that can cancel the
-// batch; the main window is disabled meanwhile and always enabled again. The display titles of
-// files that cannot be opened or converted go to `unsupported`, those the list refuses to
-// `duplicates`. A cancel keeps the rows added so far and reports nothing of the rest.
-void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, QStringList& unsupported,
-                      QStringList& duplicates);
+// batch; the main window is disabled meanwhile and always enabled again. A folder stands for the
+// MIDI and WAVE files in and below it, listed within the run so that Cancel stops a long walk.
+// Files that cannot be added go to `failures`. A cancel keeps the rows added so far and reports
+// nothing of the rest.
+void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, AddFailures& failures);
 
 // The name a file is shown by in the warnings: its file name with extension.
 QString DisplayTitle(const QString& path);
+
+// The display titles of a batch, in order; where two paths share a file name, each such title
+// names its folder too, so that the warnings tell the files apart.
+QStringList DisplayTitles(const QStringList& paths);
 
 }  // namespace tonaro

@@ -58,7 +58,12 @@ WarningColumns ArrangeWarningColumns(const QStringList& unsupported, const QStri
     return {LoadStr(onlyDuplicates ? kIdsDuplicateHeading : kIdsUnsupportedHeading), left, QString(), right};
 }
 
-CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList& duplicates, QWidget* parent)
+QString ArrangeUnreadableText(const QStringList& unreadable) {
+    return OneColumn(unreadable);
+}
+
+CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList& duplicates, QWidget* parent,
+                               const QStringList& unreadable)
     : CTonaroDialog(ids::kAddWarningDlg, parent) {
     setWindowTitle(LoadStr(kIdsWarning));
     const WarningColumns columns = ArrangeWarningColumns(unsupported, duplicates);
@@ -79,6 +84,21 @@ CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList
     grid->addWidget(ColumnText(columns.rightText, QStringLiteral("rightText"), frame), 1, 1);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
+    frame->setVisible(!unsupported.isEmpty() || !duplicates.isEmpty());
+
+    auto* unreadableFrame = new QFrame(this);
+    unreadableFrame->setFrameShape(QFrame::StyledPanel);
+    unreadableFrame->setFrameShadow(QFrame::Sunken);
+    auto* unreadableHeading = new QLabel(LoadStr(TemplateText::kUnreadableHeading), unreadableFrame);
+    unreadableHeading->setObjectName(QStringLiteral("unreadableHeading"));
+    auto* unreadableText = new QLabel(ArrangeUnreadableText(unreadable), unreadableFrame);
+    unreadableText->setObjectName(QStringLiteral("unreadableText"));
+    unreadableText->setTextFormat(Qt::PlainText);
+    unreadableText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* unreadableLayout = new QVBoxLayout(unreadableFrame);
+    unreadableLayout->addWidget(unreadableHeading);
+    unreadableLayout->addWidget(unreadableText, 1);
+    unreadableFrame->setVisible(!unreadable.isEmpty());
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
@@ -87,6 +107,7 @@ CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(frame, 1);
+    layout->addWidget(unreadableFrame, 1);
     layout->addWidget(buttons);
     setMinimumWidth(Units().X(257));
 }

@@ -21,12 +21,18 @@ struct WarningColumns {
 // and "..." when more are left; every name ends with a line break.
 WarningColumns ArrangeWarningColumns(const QStringList& unsupported, const QStringList& duplicates);
 
-// "Warning": the files of one batch that could not be added. OK or Esc closes it.
+// The files that cannot be read, each with its reason: 13 lines, or 12 and "...".
+QString ArrangeUnreadableText(const QStringList& unreadable);
+
+// "Warning": the files of one batch that could not be added. OK or Esc closes it. Files that
+// cannot be read, with the reason for each, follow the two columns in a group of their own;
+// without unsupported or listed files, the columns are hidden.
 class CAddWarningDlg final : public CTonaroDialog {
     Q_OBJECT
 
 public:
-    CAddWarningDlg(const QStringList& unsupported, const QStringList& duplicates, QWidget* parent);
+    CAddWarningDlg(const QStringList& unsupported, const QStringList& duplicates, QWidget* parent,
+                   const QStringList& unreadable = {});
 };
 
 }  // namespace tonaro

@@ -29,6 +29,7 @@ inline constexpr int kCmdPlayToggle = 32777;
 inline constexpr int kCmdAdjustVolume = 32778;
 inline constexpr int kCmdAdjustRate = 32779;
 inline constexpr int kCmdSaveToFolder = 32780;
+inline constexpr int kCmdAddFolder = 32790;
 inline constexpr int kCmdAbout = 57664;
 inline constexpr int kCmdExit = 57665;
 inline constexpr int kCmdHelpContents = 57667;

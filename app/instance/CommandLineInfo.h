@@ -6,11 +6,12 @@
 
 namespace tonaro {
 
-// The command line of tonaro2: --help, --version, or file paths to add. Every argument that is
-// not one of the options is a file path; after "--" every argument is.
+// The command line of tonaro2: --help, --version, or file paths to add. An argument that starts
+// with "-" (other than "-" itself) must be one of our options or one of Qt's; every other argument
+// is a file path, and after "--" every argument is.
 class CQuilletCommandLineInfo {
 public:
-    enum class Request { Run, ShowHelp, ShowVersion };
+    enum class Request { Run, ShowHelp, ShowVersion, RejectOption };
 
     // `arguments` as the program got them, the program itself first.
     static CQuilletCommandLineInfo Parse(const QStringList& arguments);
@@ -20,17 +21,21 @@ public:
     // they still name the same files when another program (the running instance) opens them.
     const QStringList& Files() const { return files_; }
 
+    // The first option that neither we nor Qt know, for RejectOption.
+    const QString& UnknownOption() const { return unknownOption_; }
+
     // What --help and --version print.
     static QString HelpText();
     static QString VersionText();
-    // Prints the help or the version to standard output when the command line asks for one, and
-    // gives the exit status then; nothing otherwise. Needs no QApplication, so that --help and
-    // --version work without a display.
+    // Prints the help or the version to standard output when the command line asks for one, or
+    // the unknown option and the help to standard error (exit status 2), and gives the exit status
+    // then; nothing otherwise. Needs no QApplication, so that it works without a display.
     static std::optional<int> AnswerInformationRequest(int argc, char** argv);
 
 private:
     Request request_ = Request::Run;
     QStringList files_;
+    QString unknownOption_;
 };
 
 }  // namespace tonaro

@@ -273,6 +273,18 @@ void CQuilletVw::OnAdd() {
     ApplyFocusRule();
 }
 
+void CQuilletVw::OnAddFolder() {
+    const QString folder =
+        CModalSeams::GetExistingDirectory(window(), LoadStr(TemplateText::kAddFolderCaption), addFolder_);
+    if (!folder.isEmpty()) {
+        ClearPendingLists();
+        AppendPendingFile(QFileInfo(folder).absoluteFilePath());
+        RunAddFiles();
+        addFolder_ = QFileInfo(folder).absoluteFilePath();
+    }
+    ApplyFocusRule();
+}
+
 void CQuilletVw::OnDelete() {
     RemoveRows(list_->SelectedIndexes());
 }
@@ -378,8 +390,7 @@ void CQuilletVw::OnPlayerEvent(const CPlayEvent& event) {
 
 void CQuilletVw::ClearPendingLists() {
     pendingFiles_.clear();
-    unsupportedFiles_.clear();
-    duplicateFiles_.clear();
+    failures_ = {};
 }
 
 void CQuilletVw::AppendPendingFile(const QString& path) {
@@ -392,14 +403,13 @@ void CQuilletVw::RunAddFiles() {
     adding_ = true;
     reading_ = true;
     QWidget* focused = window()->focusWidget();
-    ReadPendingFiles(*this, pendingFiles_, unsupportedFiles_, duplicateFiles_);
+    ReadPendingFiles(*this, pendingFiles_, failures_);
     reading_ = false;
     ApplyFocusRuleFrom(focused);
-    if (!unsupportedFiles_.isEmpty() || !duplicateFiles_.isEmpty()) {
-        CAddWarningDlg warning(unsupportedFiles_, duplicateFiles_, window());
+    if (!failures_.IsEmpty()) {
+        CAddWarningDlg warning(failures_.unsupported, failures_.duplicates, window(), failures_.unreadable);
         CModalSeams::RunDialog(warning);
-        unsupportedFiles_.clear();
-        duplicateFiles_.clear();
+        failures_ = {};
     }
     adding_ = false;
     ApplyFocusRule();

@@ -40,6 +40,8 @@ public:
 
     // Commands.
     void OnAdd();
+    // Adds the sound files in and below a chosen folder.
+    void OnAddFolder();
     void OnDelete();
     void OnRename();
     void OnPlay();
@@ -134,8 +136,7 @@ private:
     bool adding_ = false;
     bool reading_ = false;
     QStringList pendingFiles_;
-    QStringList unsupportedFiles_;
-    QStringList duplicateFiles_;
+    AddFailures failures_;
     CInstallCommands installCommands_;
 };
 

@@ -1,9 +1,12 @@
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 
 #include "AppFixture.h"
 #include "app/add/AddFileDialog.h"
+#include "app/add/AddFilesRun.h"
 #include "app/add/AddWarningDlg.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
@@ -14,6 +17,8 @@ namespace {
 struct WarningSeen {
     QString leftHeading, leftText, rightHeading, rightText;
     bool rightHeadingVisible = false;
+    QString unreadableText;
+    bool columnsVisible = false, unreadableVisible = false;
 };
 
 // Answers the next warnings dialog with OK after noting what it shows.
@@ -24,6 +29,9 @@ void AnswerWarning(WarningSeen& seen) {
         seen.rightHeading = dialog.findChild<QLabel*>("rightHeading")->text();
         seen.rightText = dialog.findChild<QLabel*>("rightText")->text();
         seen.rightHeadingVisible = dialog.findChild<QLabel*>("rightHeading")->isVisible();
+        seen.unreadableText = dialog.findChild<QLabel*>("unreadableText")->text();
+        seen.columnsVisible = dialog.findChild<QLabel*>("leftHeading")->isVisible();
+        seen.unreadableVisible = dialog.findChild<QLabel*>("unreadableText")->isVisible();
         dialog.findChild<QPushButton*>("okButton")->click();
         return dialog.result();
     });
@@ -105,17 +113,122 @@ TEST_F(AddFilesTest, AnotherSpellingOfAListedFileIsAlreadyInTheListAnotherFileIs
 }
 
 TEST_F(AddFilesTest, FilesAreTakenByTheirContentNotTheirName) {
-    const QString missing = QDir(files_.path()).filePath("gone.mid");
-    QDir(files_.path()).mkpath("folder.mid");
     WarningSeen seen;
     AnswerWarning(seen);
     Start({File("text.mid", {'h', 'e', 'l', 'l', 'o', '\n'}), File("sound.mid", SquareWave(11025, 1, 2000)),
-           File("song.wav", ChordSong()), missing, QDir(files_.path()).filePath("folder.mid")});
+           File("song.wav", ChordSong())});
     ASSERT_EQ(Model().rowCount(), 2);
     EXPECT_EQ(Model().Row(0)->Class(), AudioClass::Wave);
     EXPECT_EQ(Model().Row(0)->GetName(), "sound");
     EXPECT_EQ(Model().Row(1)->Class(), AudioClass::Smf);
-    EXPECT_EQ(seen.leftText, "text.mid\ngone.mid\nfolder.mid\n");
+    EXPECT_EQ(seen.leftText, "text.mid\n");
+}
+
+// What cannot be read is told apart from a format that is not supported, with the system's
+// reason; a cut-off WAVE file is a format fault.
+TEST_F(AddFilesTest, FilesThatCannotBeReadAreListedWithTheirReason) {
+    std::vector<uint8_t> truncated = SquareWave(11025, 1, 2000);
+    truncated.resize(30);
+    QDir(files_.path()).mkpath("quiet.mid");
+    WarningSeen seen;
+    AnswerWarning(seen);
+    Start({QDir(files_.path()).filePath("gone.mid"), File("cut.wav", truncated), "/dev/null",
+           QDir(files_.path()).filePath("quiet.mid")});
+    EXPECT_EQ(Model().rowCount(), 0);
+    EXPECT_TRUE(seen.columnsVisible);
+    EXPECT_EQ(seen.leftText, "cut.wav\n");
+    EXPECT_TRUE(seen.unreadableVisible);
+    EXPECT_EQ(seen.unreadableText,
+              "gone.mid: No such file or directory\n"
+              "null: not a regular file\n"
+              "quiet.mid: no MIDI or WAVE files in this folder\n");
+
+    // Only unreadable files: the columns give way.
+    AnswerWarning(seen);
+    Frame().AddFiles({"/dev/null"});
+    EXPECT_FALSE(seen.columnsVisible);
+    EXPECT_EQ(seen.unreadableText, "null: not a regular file\n");
+    EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+}
+
+TEST(AddFailureTitles, FilesThatShareANameShowTheirFolder) {
+    const struct {
+        QStringList paths;
+        QStringList titles;
+    } kCases[] = {
+        {{"/a/one.mid", "/b/two.mid"}, {"one.mid", "two.mid"}},
+        {{"/a/song.mid", "/b/song.mid", "/b/other.mid"}, {"song.mid (in /a)", "song.mid (in /b)", "other.mid"}},
+        {{"/a/song.mid", "/b/Song.mid"}, {"song.mid", "Song.mid"}},  // two names on this file system
+        {{"/"}, {"/"}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(DisplayTitles(c.paths), c.titles) << c.paths.join(' ').toStdString();
+}
+
+TEST_F(AddFilesTest, TheWarningsTellApartFilesOfOneNameInTwoFolders) {
+    WarningSeen seen;
+    AnswerWarning(seen);
+    Start({File("x/bad.mid", {'x'}), File("y/bad.mid", {'y'})});
+    EXPECT_EQ(seen.leftText, QString("bad.mid (in %1)\nbad.mid (in %2)\n")
+                                 .arg(QDir(files_.path()).filePath("x"), QDir(files_.path()).filePath("y")));
+}
+
+// A folder stands for the sound files in and below it, by path; a link back up is not followed.
+TEST_F(AddFilesTest, AFolderAddsItsSoundFilesInPathOrder) {
+    Song("album/b/Deep.MID");
+    Song("album/a.mid");
+    File("album/c.wav", SquareWave(11025, 1, 2000));
+    File("album/notes.txt", {'x'});
+    ASSERT_TRUE(QFile::link(QDir(files_.path()).filePath("album"), QDir(files_.path()).filePath("album/b/up")));
+    Start({QDir(files_.path()).filePath("album"), Song("single.mid")});
+    EXPECT_EQ(Names(), (std::vector<std::string>{"a", "Deep", "c", "single"}));
+    EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+}
+
+TEST_F(AddFilesTest, TheAddFolderCommandTakesTheChosenFolderAndStartsThereNextTime) {
+    Start();
+    Song("picked/one.mid");
+    Song("picked/sub/two.mid");
+    const QString folder = QDir(files_.path()).filePath("picked");
+    CModalSeams::QueueDirectory(folder);
+    Frame().Action(ids::kCmdAddFolder)->trigger();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
+    CModalSeams::QueueDirectory({});
+    Frame().Action(ids::kCmdAddFolder)->trigger();
+    EXPECT_EQ(CModalSeams::LastDialogFolder(), folder);
+    EXPECT_EQ(Model().rowCount(), 2);
+}
+
+// The walk of a big folder runs inside the batch: Cancel while it lists stops the batch at once.
+TEST_F(AddFilesTest, CancelWhileAFolderIsListedAddsNothing) {
+    for (int i = 0; i < 200; ++i) Song(QString("big/%1/song.mid").arg(i));
+    bool walking = false;
+    ProgressWindowWatch watch([&](CProgressDlg& dialog) {
+        QObject::connect(&dialog, &CProgressDlg::currentTextChanged, [&](const QString& text) {
+            if (text != "big") return;
+            walking = true;
+            dialog.findChild<QPushButton*>("cancelButton")->click();
+        });
+    });
+    Start({QDir(files_.path()).filePath("big")});
+    EXPECT_TRUE(walking);
+    EXPECT_EQ(Model().rowCount(), 0);
+    EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+    EXPECT_TRUE(Frame().isEnabled());
+}
+
+TEST_F(AddFilesTest, ADroppedFolderAddsItsSoundFiles) {
+    Start();
+    Song("dropped/one.mid");
+    Song("dropped/two.wav");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QDir(files_.path()).filePath("dropped"))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&Frame(), &drop);
+    ASSERT_TRUE(WaitUntil([&] { return Model().rowCount() == 2; }));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST_F(AddFilesTest, ThirtyUnsupportedFilesFillBothColumnsAndEndInAnEllipsis) {

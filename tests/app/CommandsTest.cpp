@@ -32,7 +32,9 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
         const char* title;
         QStringList items;
     } kMenus[] = {
-        {"&File", {"&Add... [Ctrl+O]", "&Delete [Del]", "-", "&Save Databases to Folder...", "-", "E&xit"}},
+        {"&File",
+         {"&Add... [Ctrl+O]", "Add &Folder... [Ctrl+Shift+O]", "&Delete [Del]", "-", "&Save Databases to Folder...",
+          "-", "E&xit"}},
         {"&Edit", {"&Rename [Ctrl+R]", "Adjust &Sampling Rate...", "Adjust &Volume..."}},
         {"E&xecute", {"&Play", "&Stop", "-", "&Install on next HotSync... [Ctrl+I]"}},
         {"&Help", {"&Help...", "-", "&About Tonaro 2..."}},
@@ -65,6 +67,7 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
         {ids::kCmdStop, "stopButton", "Stop playing"},
         {ids::kCmdInstall, "installButton", "Install during the next HotSync operation"},
         {ids::kCmdSaveToFolder, nullptr, "Save the checked files as databases in a folder"},
+        {ids::kCmdAddFolder, nullptr, "Add the MIDI and WAVE files in a folder and below it"},
     };
     for (const auto& p : kPrompts) {
         EXPECT_EQ(Frame().Action(p.command)->statusTip(), p.prompt);

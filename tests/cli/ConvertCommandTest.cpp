@@ -169,7 +169,10 @@ TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
         std::string lastWritten;  // the last line on stdout, if any
     };
     const Case cases[] = {
-        {absent + " -o " + (dir / "out").string(), absent + ": The file cannot be opened.\n", ""},
+        {absent + " -o " + (dir / "out").string(), absent + ": No such file or directory\n", ""},
+        {"/dev/null -o " + (dir / "out").string(), "/dev/null: not a regular file\n", ""},
+        {(dir / "taken").string() + " -o " + (dir / "out").string(),
+         (dir / "taken").string() + ": no MIDI or WAVE files in this folder\n", ""},
         {tune + " -o " + plain, plain + ": the output folder cannot be created\n", ""},
         {tune + " -o " + below, below + ": the output folder cannot be created\n", ""},
         {tune + " -o " + (dir / "taken").string(), tune + ": tune.PDB cannot be created\n", ""},
@@ -194,6 +197,22 @@ TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "many"), {}), 1000);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir / "twice"), {}), 1);
+}
+
+// A folder stands for the MIDI and WAVE files in and below it, in the order of their paths.
+TEST_F(ConvertCommandTest, ExecutableConvertsTheSoundFilesOfAFolder) {
+    fs::create_directories(dir / "album" / "b");
+    Write("album/b/one.MID", kTune);
+    Write("album/a.midi", kTune);
+    Write("album/notes.txt", kTune);
+    const std::string command = std::string(TONARO_BIN_DIR) + "/tonaro2-cli convert " + (dir / "album").string() +
+                                " -o " + (dir / "out").string() + " >" + (dir / "stdout").string() + " 2>" +
+                                (dir / "stderr").string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const Bytes out = Read(dir / "stdout");
+    EXPECT_EQ(std::string(out.begin(), out.end()), "a.PDB  SMF  00:02  176 bytes\none.PDB  SMF  00:02  176 bytes\n");
 }
 
 TEST_F(ConvertCommandTest, DumpWritesPayloadsWithTheChosenMasterVolume) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <QDir>
+#include <cstdio>
+#include <string>
 
 #include "app/instance/CommandLineInfo.h"
 
@@ -26,6 +29,14 @@ TEST(CommandLineInfoTest, OptionsAskForHelpOrVersionWhereverTheyStand) {
         {{"tonaro2", "song.mid", "--version", "other.mid"}, Request::ShowVersion},
         {{"tonaro2", "--", "--help"}, Request::Run},
         {{"tonaro2", "--", "--version"}, Request::Run},
+        {{"tonaro2", "--bogus"}, Request::RejectOption},
+        {{"tonaro2", "song.mid", "-x"}, Request::RejectOption},
+        {{"tonaro2", "-bogus", "--help"}, Request::ShowHelp},  // help wins wherever it stands
+        {{"tonaro2", "--", "--bogus"}, Request::Run},
+        {{"tonaro2", "-"}, Request::Run},
+        // Qt's options with their values, in each spelling Qt takes.
+        {{"tonaro2", "-platform", "offscreen", "-style=fusion", "--reverse", "song.mid"}, Request::Run},
+        {{"tonaro2", "--platform", "xcb", "-qwindowgeometry", "640x480", "-nograb"}, Request::Run},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CQuilletCommandLineInfo::Parse(c.arguments).GetRequest(), c.request)
@@ -34,11 +45,30 @@ TEST(CommandLineInfoTest, OptionsAskForHelpOrVersionWhereverTheyStand) {
 }
 
 TEST(CommandLineInfoTest, EveryOtherArgumentIsAFileMadeAbsoluteInOrder) {
-    const auto info = CQuilletCommandLineInfo::Parse(
-        {"tonaro2", "b.wav", "/music/a.mid", "-unknown", "", "--", "--help", "sub/../c.mid"});
+    const auto info = CQuilletCommandLineInfo::Parse({"tonaro2", "b.wav", "/music/a.mid", "-style", "fusion.mid", "",
+                                                      "-", "--", "--help", "-unknown", "sub/../c.mid"});
     EXPECT_EQ(info.GetRequest(), Request::Run);
-    EXPECT_EQ(info.Files(), (QStringList{Absolute("b.wav"), "/music/a.mid", Absolute("-unknown"), Absolute("--help"),
-                                         Absolute("c.mid")}));
+    EXPECT_EQ(info.Files(), (QStringList{Absolute("b.wav"), "/music/a.mid", Absolute("-"), Absolute("--help"),
+                                         Absolute("-unknown"), Absolute("c.mid")}));
+    EXPECT_EQ(CQuilletCommandLineInfo::Parse({"tonaro2", "a.mid", "--bogus", "-x"}).UnknownOption(), "--bogus");
+}
+
+// An unknown option is a mistake: the program says which and shows its usage on stderr, opens no
+// window and ends with status 2.
+TEST(CommandLineInfoTest, TheProgramRefusesAnUnknownOptionWithoutADisplay) {
+    const QString command =
+        QStringLiteral("env -u DISPLAY -u WAYLAND_DISPLAY %1/tonaro2 --bogus song.mid 2>&1 >/dev/null")
+            .arg(QStringLiteral(TONARO_BIN_DIR));
+    std::FILE* pipe = ::popen(command.toLocal8Bit().constData(), "r");
+    ASSERT_TRUE(pipe);
+    std::string err;
+    char buffer[512];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) err.append(buffer, n);
+    const int status = ::pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_NE(err.find("unknown option \u201c--bogus\u201d"), std::string::npos) << err;
+    EXPECT_NE(err.find("Usage: tonaro2 [OPTION]... [FILE]..."), std::string::npos) << err;
 }
 
 TEST(CommandLineInfoTest, VersionIsTheBuildsAndHelpNamesEveryOption) {

@@ -12,6 +12,7 @@ from registry import JOURNEYS  # noqa: E402
 import basics  # noqa: E402,F401
 import faults  # noqa: E402,F401
 import desk_windows  # noqa: E402,F401
+import desk_add  # noqa: E402,F401
 
 SHOTS = os.path.join(harness.ROOT, "build", "journeys")
 
