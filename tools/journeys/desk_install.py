@@ -127,27 +127,33 @@ def save_results(j):
     main = j.window(MAIN_TITLE)
     program.wait_names(["Tone", "Long"])
     full, read_only = j.path("full", make=False), j.path("read-only", make=False)
-    root = os.geteuid() == 0
     mounted = []
     try:
+        # Disk full and read-only as small file systems of their own where this user may mount;
+        # otherwise a folder without write permission (binding all but root), or, for root, a
+        # "folder" below a regular file.
         if mount_tmpfs(full, "size=48k"):
             mounted.append(full)
-        if root and mount_tmpfs(read_only, "ro,size=16k"):
+        if mount_tmpfs(read_only, "ro,size=16k"):
             mounted.append(read_only)
-        elif not root:
-            os.makedirs(read_only)
+            reason = "Read-only file system"
+        elif os.geteuid() != 0:
+            os.makedirs(read_only, exist_ok=True)
             os.chmod(read_only, 0o555)
+            reason = "Permission denied"
+        else:
+            with open(j.path("plain-file", make=False), "w") as f:
+                f.write("not a folder")
+            read_only = os.path.join(j.root, "plain-file", "below")
+            reason = "Not a directory"
         cases = [(j.path("card"), False, "Databases saved", ["The file(s) were saved in the folder:"]),
-                 (j.path("card2"), True, "Databases saved", ["The file(s) were saved in the folder:"])]
+                 (j.path("card2"), True, "Databases saved", ["The file(s) were saved in the folder:"]),
+                 (read_only, True, "Databases not saved",
+                  ["Nothing was written to the folder", "Failed to save the following audio data:",
+                   "Tone \u2014 " + reason])]
         if full in mounted:
             cases.append((full, False, "Some databases were not saved",
                           ["1 of 2 file(s) were saved", "Long \u2014 No space left on device"]))
-        if read_only in mounted or not root:
-            reason = "Read-only file system" if root else "Permission denied"
-            cases.append((read_only, True, "Databases not saved",
-                          ["Nothing was written to the folder", "Failed to save the following audio data:",
-                           "Tone \u2014 " + reason]))
-        expect(len(cases) == 4, "a full and a read-only folder could be made")
         for folder, by_mouse, wanted, parts in cases:
             if by_mouse:
                 menu(j, program, "File", "Save Databases to Folder...")
