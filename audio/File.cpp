@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -28,9 +29,14 @@ std::unique_ptr<CDiskFile> CDiskFile::Adopt(std::FILE* file) {
 
 CDiskFile::~CDiskFile() { Close(); }
 
+void CDiskFile::Fail() {
+    if (!failed_) error_ = errno;
+    failed_ = true;
+}
+
 bool CDiskFile::Write(const void* data, size_t size) {
     if (!file_ || failed_) return false;
-    if (size && std::fwrite(data, 1, size, file_) != size) failed_ = true;
+    if (size && std::fwrite(data, 1, size, file_) != size) Fail();
     return !failed_;
 }
 
@@ -39,7 +45,7 @@ size_t CDiskFile::Read(void* data, size_t size) { return file_ ? std::fread(data
 bool CDiskFile::Seek(uint64_t position) {
     if (!file_ || position > uint64_t(std::numeric_limits<long>::max()) ||
         std::fseek(file_, long(position), SEEK_SET) != 0) {
-        failed_ = true;
+        Fail();
         return false;
     }
     return true;
@@ -61,19 +67,19 @@ uint64_t CDiskFile::Length() const {
 
 bool CDiskFile::Flush() {
     if (!file_) return false;
-    if (std::fflush(file_) != 0) failed_ = true;
+    if (std::fflush(file_) != 0) Fail();
     return !failed_;
 }
 
 bool CDiskFile::Sync() {
     if (!Flush()) return false;
-    if (::fsync(::fileno(file_)) != 0) failed_ = true;
+    if (::fsync(::fileno(file_)) != 0) Fail();
     return !failed_;
 }
 
 bool CDiskFile::Close() {
     if (!file_) return !failed_;
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (std::fclose(file_) != 0) Fail();
     file_ = nullptr;
     return !failed_;
 }

@@ -26,6 +26,8 @@ public:
     virtual bool Flush() = 0;
     // True once any write, seek or flush has failed.
     virtual bool HasFailed() const = 0;
+    // The system's error number of the first failure; 0 when none, or when the system gave none.
+    virtual int Error() const { return 0; }
 
     // Reads the whole file from its beginning into `out`; false when it holds more than `maxBytes`
     // or cannot be read.
@@ -48,6 +50,7 @@ public:
     uint64_t Length() const override;
     bool Flush() override;
     bool HasFailed() const override { return failed_; }
+    int Error() const override { return error_; }
     // Flushes and waits until the bytes are on the storage device; false when that fails.
     bool Sync();
     // Flushes and closes; false when a buffered byte could not be written.
@@ -55,8 +58,12 @@ public:
 
 private:
     explicit CDiskFile(std::FILE* file) : file_(file) {}
+    // Marks the file failed, keeping the errno of the first failure for the user's message.
+    void Fail();
+
     std::FILE* file_;
     bool failed_ = false;
+    int error_ = 0;
 };
 
 // A growable file in memory; `failAfter` makes writes fail once that many bytes are held,

@@ -55,15 +55,17 @@ bool CInstallRun::WriteEntry(CAudioRow& row, CFile& file, uint32_t databaseCount
     return row.Item() && row.Item()->WritePayload(file) == kResultOk;
 }
 
-InstallEntryStatus CInstallRun::WriteFile(CAudioRow& row, const std::filesystem::path& path,
-                                          uint32_t databaseCounter) const {
-    auto file = CWholeFile::Create(path);
-    if (!file) return InstallEntryStatus::kCannotCreate;
+InstallEntryState CInstallRun::WriteFile(CAudioRow& row, const std::filesystem::path& path,
+                                         uint32_t databaseCounter) const {
+    int error = 0;
+    auto file = CWholeFile::Create(path, error);
+    if (!file) return {InstallEntryStatus::kCannotCreate, error};
     bool written = WriteEntry(row, file->File(), databaseCounter);
     // A full disk may show only when the buffered bytes go out.
     written = file->Finish() && written;
     written = written && (!accept_ || accept_(path)) && file->Commit();
-    return written ? InstallEntryStatus::kWritten : InstallEntryStatus::kWriteFailed;
+    if (written) return {InstallEntryStatus::kWritten, 0};
+    return {InstallEntryStatus::kWriteFailed, file->Error()};
 }
 
 ReplaceAnswer CInstallRun::ReplaceRule(const std::filesystem::path& path, const std::string& fileName,
@@ -102,7 +104,8 @@ InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CI
         const std::optional<std::string> fileName = namer.NextFileName(name, extension);
         if (!fileName) {
             outcome.failed.push_back(name);
-            observer.EntryFinished({index, {}, InstallEntryStatus::kNoFreeName});
+            outcome.reasons.push_back({InstallEntryStatus::kNoFreeName, 0});
+            observer.EntryFinished({index, {}, InstallEntryStatus::kNoFreeName, 0});
             continue;
         }
         const std::string fullName = *fileName + extension;
@@ -111,8 +114,10 @@ InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CI
 
         const ReplaceAnswer replace = ReplaceRule(path, fullName, replaceAll);
         if (replace == ReplaceAnswer::kCancel) break;
-        const InstallEntryStatus status =
-            replace == ReplaceAnswer::kSkip ? InstallEntryStatus::kSkipped : WriteFile(row, path, databaseCounter);
+        const InstallEntryState state = replace == ReplaceAnswer::kSkip
+                                            ? InstallEntryState{InstallEntryStatus::kSkipped, 0}
+                                            : WriteFile(row, path, databaseCounter);
+        const InstallEntryStatus status = state.status;
         switch (status) {
             case InstallEntryStatus::kWritten:
                 outcome.succeeded.push_back(int32_t(index));
@@ -121,15 +126,17 @@ InstallOutcome CInstallRun::Run(const std::vector<InstallListEntry>& entries, CI
             case InstallEntryStatus::kCannotCreate:
                 // Reported by its file name; it does not move the bar.
                 outcome.failed.push_back(*fileName);
+                outcome.reasons.push_back(state);
                 break;
             case InstallEntryStatus::kWriteFailed:
                 outcome.failed.push_back(name);
+                outcome.reasons.push_back(state);
                 break;
             case InstallEntryStatus::kNoFreeName:
             case InstallEntryStatus::kSkipped:
                 break;
         }
-        observer.EntryFinished({index, fullName, status});
+        observer.EntryFinished({index, fullName, status, state.error});
         if (status == InstallEntryStatus::kCannotCreate) continue;
         ++processed;
         progress.ReportProgress(CProgressState::kPercent, MulDiv(100, processed, checkedCount));

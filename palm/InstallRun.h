@@ -31,11 +31,20 @@ enum class InstallEntryStatus {
     kSkipped,      // the user kept the file of its name that the folder held
 };
 
+// An entry's status with the system's error number behind a kCannotCreate or kWriteFailed (0 when
+// the system gave none, as for a file that the run's acceptor refused), so a message can say why.
+struct InstallEntryState {
+    InstallEntryStatus status;
+    int error;
+    bool operator==(const InstallEntryState&) const = default;
+};
+
 // What became of one checked entry that the run reached.
 struct InstallEntryResult {
     size_t index;          // in the list
     std::string fileName;  // with extension; empty when no name was free
     InstallEntryStatus status;
+    int error;  // as InstallEntryState's
 };
 
 // The window side of a run; every hook does nothing by default.
@@ -49,8 +58,9 @@ public:
 };
 
 struct InstallOutcome {
-    std::vector<int32_t> succeeded;   // list indexes written, in list order
-    std::vector<std::string> failed;  // names of entries that could not be queued, in list order
+    std::vector<int32_t> succeeded;          // list indexes written, in list order
+    std::vector<std::string> failed;         // names of entries that could not be queued, in list order
+    std::vector<InstallEntryState> reasons;  // why, one for each of `failed`
 };
 
 // The text of the failure dialog: every name followed by a line feed; with more than 13 names
@@ -104,7 +114,7 @@ public:
 private:
     bool WriteEntry(CAudioRow& row, CFile& file, uint32_t databaseCounter) const;
     // Writes the entry's file whole into `path`, or leaves whatever bore that name.
-    InstallEntryStatus WriteFile(CAudioRow& row, const std::filesystem::path& path, uint32_t databaseCounter) const;
+    InstallEntryState WriteFile(CAudioRow& row, const std::filesystem::path& path, uint32_t databaseCounter) const;
     // Whether the entry's file goes to `path`; asks when a file holds that name, until the user
     // answers Replace All.
     ReplaceAnswer ReplaceRule(const std::filesystem::path& path, const std::string& fileName, bool& replaceAll) const;

@@ -9,17 +9,29 @@ namespace tonaro {
 
 namespace fs = std::filesystem;
 
-std::optional<CJPilotHome> CJPilotHome::Find(const char* jpilotHome, const char* home) {
+namespace {
+
+fs::path HomeFolder(const char* jpilotHome, const char* home) {
     const char* base = jpilotHome && *jpilotHome ? jpilotHome : home;
-    if (!base || !*base) return std::nullopt;
-    const fs::path folder = fs::path(base) / ".jpilot";
+    if (!base || !*base) return {};
+    return fs::path(base) / ".jpilot";
+}
+
+}  // namespace
+
+std::optional<CJPilotHome> CJPilotHome::Find(const char* jpilotHome, const char* home) {
+    const fs::path folder = HomeFolder(jpilotHome, home);
     std::error_code error;
-    if (!fs::is_directory(folder, error)) return std::nullopt;
+    if (folder.empty() || !fs::is_directory(folder, error)) return std::nullopt;
     return CJPilotHome(folder);
 }
 
 std::optional<CJPilotHome> CJPilotHome::FindFromEnvironment() {
     return Find(std::getenv("JPILOT_HOME"), std::getenv("HOME"));
+}
+
+fs::path CJPilotHome::ExpectedFolder() {
+    return HomeFolder(std::getenv("JPILOT_HOME"), std::getenv("HOME"));
 }
 
 namespace {

@@ -15,6 +15,9 @@ public:
     static std::optional<CJPilotHome> Find(const char* jpilotHome, const char* home);
     // The same from $JPILOT_HOME and $HOME.
     static std::optional<CJPilotHome> FindFromEnvironment();
+    // Where J-Pilot makes its home folder, from $JPILOT_HOME and $HOME, whether it exists or not;
+    // empty when neither is set.
+    static std::filesystem::path ExpectedFolder();
 
     explicit CJPilotHome(std::filesystem::path folder) : folder_(std::move(folder)) {}
 

@@ -160,6 +160,18 @@ int32_t CPalmDesktopStandIn::PltResetInstallMask(const char* /*userName*/, uint3
     return 0;
 }
 
+bool CPalmDesktopStandIn::IsUserFolderName(const std::string& name) {
+    return !name.empty() && !name.starts_with('.') && name.find('/') == std::string::npos &&
+           name.find(char(fs::path::preferred_separator)) == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::error_code CPalmDesktopStandIn::MakeUser(const std::string& palmFolder, const std::string& name) {
+    if (!IsUserFolderName(name)) return std::make_error_code(std::errc::invalid_argument);
+    std::error_code error;
+    fs::create_directory(fs::path(palmFolder) / name, error);
+    return error;
+}
+
 std::unique_ptr<CLibraryModule> CStandInLoader::Open(const std::string& folder, const char* fileName) const {
     std::error_code error;
     const bool palmFolder = !folder.empty() && fs::is_directory(folder, error);

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "palm/JPilotHome.h"
@@ -44,6 +45,12 @@ public:
     int32_t PltGetInstallConduitInfo(int32_t index, uint8_t* record, int32_t* size) const;
     int32_t PltIsInstallMaskSet(const char* userName, uint32_t mask) const;
     int32_t PltResetInstallMask(const char* userName, uint32_t mask) const;
+
+    // Whether `name` can be a user of a Palm Desktop folder: one visible sub-folder's name.
+    static bool IsUserFolderName(const std::string& name);
+    // Makes the user `name` in the Palm Desktop folder `palmFolder` (an existing user is fine); the
+    // error of making its folder otherwise.
+    static std::error_code MakeUser(const std::string& palmFolder, const std::string& name);
 
 private:
     struct User {

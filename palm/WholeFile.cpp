@@ -29,24 +29,28 @@ std::string RandomSuffix() {
 
 }  // namespace
 
-std::unique_ptr<CWholeFile> CWholeFile::Create(const fs::path& finalPath) {
-    std::error_code error;
-    if (fs::is_directory(finalPath, error)) return nullptr;
+std::unique_ptr<CWholeFile> CWholeFile::Create(const fs::path& finalPath, int& error) {
+    std::error_code typeError;
+    error = EISDIR;
+    if (fs::is_directory(finalPath, typeError)) return nullptr;
     for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
         fs::path temporary = finalPath;
         temporary.replace_filename("." + finalPath.filename().string() + "." + RandomSuffix());
         // Created new, with the mode an ordinary new file gets under the user's umask.
         const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0) {
-            if (errno == EEXIST) continue;
+            error = errno;
+            if (error == EEXIST) continue;
             return nullptr;
         }
         std::FILE* stream = ::fdopen(fd, "wb");
         if (!stream) {
+            error = errno;
             ::close(fd);
-            fs::remove(temporary, error);
+            fs::remove(temporary, typeError);
             return nullptr;
         }
+        error = 0;
         return std::unique_ptr<CWholeFile>(new CWholeFile(finalPath, std::move(temporary), CDiskFile::Adopt(stream)));
     }
     return nullptr;
@@ -67,7 +71,10 @@ bool CWholeFile::Finish() {
 
 bool CWholeFile::Commit() {
     if (!finished_) return false;
-    if (std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) return false;
+    if (std::rename(temporaryPath_.c_str(), finalPath_.c_str()) != 0) {
+        error_ = errno;
+        return false;
+    }
     committed_ = true;
     return true;
 }

@@ -15,8 +15,9 @@ namespace tonaro {
 // object.
 class CWholeFile {
 public:
-    // Null when the folder takes no new file, or a folder holds the final name.
-    static std::unique_ptr<CWholeFile> Create(const std::filesystem::path& finalPath);
+    // Null when the folder takes no new file, or a folder holds the final name; `error` then holds
+    // the system's error number of the refusal.
+    static std::unique_ptr<CWholeFile> Create(const std::filesystem::path& finalPath, int& error);
     ~CWholeFile();
     CWholeFile(const CWholeFile&) = delete;
     CWholeFile& operator=(const CWholeFile&) = delete;
@@ -27,6 +28,8 @@ public:
     // Renames the finished file over its final name; false, the final name untouched, when the
     // file was not finished whole or the name cannot be taken.
     bool Commit();
+    // The system's error number of the failure that Finish or Commit met; 0 when none.
+    int Error() const { return error_ ? error_ : file_->Error(); }
 
 private:
     CWholeFile(std::filesystem::path finalPath, std::filesystem::path temporaryPath, std::unique_ptr<CDiskFile> file)
@@ -37,6 +40,7 @@ private:
     std::unique_ptr<CDiskFile> file_;
     bool finished_ = false;
     bool committed_ = false;
+    int error_ = 0;  // of the rename
 };
 
 }  // namespace tonaro

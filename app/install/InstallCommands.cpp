@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
 #include <QStandardPaths>
 #include <filesystem>
 #include <system_error>
@@ -16,6 +17,7 @@
 #include "app/install/ReplaceQuestionBox.h"
 #include "palm/InstallTarget.h"
 #include "palm/PalmDesktop.h"
+#include "palm/PalmDesktopStandIn.h"
 
 namespace tonaro {
 
@@ -23,6 +25,68 @@ namespace {
 
 std::filesystem::path FolderPath(const QString& folder) {
     return QFile::encodeName(folder).toStdString();
+}
+
+QString ShownFolder(const std::filesystem::path& folder) {
+    return QDir::toNativeSeparators(QFile::decodeName(QByteArray::fromStdString(folder.string())));
+}
+
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::system_category().message(error));
+}
+
+// Why an entry could not be queued: the system's reason where it gave one.
+QString FailureReason(const InstallEntryState& state) {
+    if (state.status == InstallEntryStatus::kNoFreeName) return LoadStr(TemplateText::kReasonNoFreeName);
+    return state.error ? SystemReason(state.error) : LoadStr(TemplateText::kReasonNotWritten);
+}
+
+std::vector<std::string> FailureLines(const InstallOutcome& outcome) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < outcome.failed.size(); ++i) {
+        const QString reason = i < outcome.reasons.size() ? FailureReason(outcome.reasons[i]) : QString();
+        lines.push_back(LoadStr(TemplateText::kFailedWithReason)
+                            .arg(QString::fromUtf8(outcome.failed[i]), reason)
+                            .toUtf8()
+                            .toStdString());
+    }
+    return lines;
+}
+
+// The words of one command's results.
+struct ResultWords {
+    QString partTitle;
+    QString failedTitle;
+    QString partSummary;  // %1 written of %2 reached, into the folder %3
+    QString failedIntro;
+};
+
+ResultWords WordsFor(bool saving) {
+    if (saving)
+        return {LoadStr(TemplateText::kSavePartTitle), LoadStr(TemplateText::kSaveFailedTitle),
+                LoadStr(TemplateText::kSavePartSummary), LoadStr(TemplateText::kSaveFailedIntro)};
+    return {LoadStr(TemplateText::kInstallPartTitle), LoadStr(kIdsWarning), LoadStr(TemplateText::kInstallPartSummary),
+            LoadStr(TemplateText::kInstallFailedIntro)};
+}
+
+// The completion window of a run that wrote every entry it reached.
+InstallDoneText DoneText(bool saving, const QString& folder) {
+    if (saving)
+        return {LoadStr(TemplateText::kSaveDoneTitle), LoadStr(TemplateText::kSavedToFolderText).arg(folder), {}};
+    return {LoadStr(TemplateText::kInstallDoneTitle), LoadStr(TemplateText::kInstallDoneText),
+            LoadStr(TemplateText::kInstallWrittenTo).arg(folder)};
+}
+
+// The one window of a run that failed some entries: how many of them went where, and why the
+// others did not.
+InstallFailedText FailedText(const InstallOutcome& outcome, bool saving, const QString& folder) {
+    const ResultWords words = WordsFor(saving);
+    const size_t written = outcome.succeeded.size();
+    if (written == 0)
+        return {words.failedTitle, LoadStr(TemplateText::kNothingWrittenTo).arg(folder), words.failedIntro,
+                FailureLines(outcome)};
+    return {words.partTitle, words.partSummary.arg(written).arg(written + outcome.failed.size()).arg(folder),
+            words.failedIntro, FailureLines(outcome)};
 }
 
 // Keeps the progress window alive and shows each file as it is written.
@@ -75,6 +139,7 @@ void CInstallCommands::InstallOnNextHotSync() {
     const QPointer<QWidget> focused = MainWindow()->focusWidget();
     if (!BindPalmDesktop()) return;
     const CInstallUserChoice choice = context_.palmDesktop.UserChoice();
+    if (choice.Users().empty() && !OfferNewUser()) return;
     CInstallUserDlg users(choice, MainWindow());
     users.Preselect(ReadLastInstallUser());
     if (CModalSeams::RunDialog(users) != QDialog::Accepted) return;
@@ -84,7 +149,7 @@ void CInstallCommands::InstallOnNextHotSync() {
     const InstallOutcome outcome = Write(
         LoadStr(kIdsInstalling), [&target](const std::vector<InstallListEntry>& entries, CInstallObserver& observer,
                                            QWidget&) { return QueueForNextHotSync(target, entries, observer); });
-    Report(outcome, {LoadStr(TemplateText::kInstallDoneText), true, [&] { choice.ResetInstallMaskIfUnset(target); }},
+    Report(outcome, {false, ShownFolder(target.installFolder), true, [&] { choice.ResetInstallMaskIfUnset(target); }},
            focused);
 }
 
@@ -102,7 +167,7 @@ void CInstallCommands::DumpForDebug() {
     }
     const CInstallRun run(InstallMode::kDump, folder, LocalTimeNow());
     const InstallOutcome outcome = Write(LoadStr(kIdsInstalling), Through(run));
-    Report(outcome, {LoadStr(TemplateText::kInstallDoneText), true, {}}, focused);
+    Report(outcome, {false, QDir::toNativeSeparators(context_.dumpFolder), true, {}}, focused);
 }
 
 void CInstallCommands::OnSaveToFolder() {
@@ -120,14 +185,18 @@ void CInstallCommands::OnSaveToFolder() {
             const CInstallRun run(InstallMode::kQueue, FolderPath(folder), LocalTimeNow(), {}, &question);
             return run.Run(entries, observer);
         });
-    Report(outcome, {LoadStr(TemplateText::kSavedToFolderText).arg(QDir::toNativeSeparators(folder)), false, {}},
-           focused);
+    Report(outcome, {true, QDir::toNativeSeparators(folder), false, {}}, focused);
 }
 
 bool CInstallCommands::BindPalmDesktop() {
     CPalmDesktop& palmDesktop = context_.palmDesktop;
+    // Read again at every start: the folder or its setting may have come since the last.
+    palmDesktop.Bind(FindPalmDesktopPath());
     while (!palmDesktop.IsBound()) {
-        CPalmDesktopMissingDlg missing(MainWindow());
+        const QString jpilot = QStandardPaths::findExecutable(QStringLiteral("jpilot")).isEmpty()
+                                   ? QString()
+                                   : ShownFolder(CJPilotHome::ExpectedFolder());
+        CPalmDesktopMissingDlg missing(MainWindow(), jpilot);
         if (CModalSeams::RunDialog(missing) != CPalmDesktopMissingDlg::kChooseFolder) return false;
         const QString folder = CModalSeams::GetExistingDirectory(
             MainWindow(), LoadStr(TemplateText::kChoosePalmDesktopCaption), QDir::homePath());
@@ -136,6 +205,28 @@ bool CInstallCommands::BindPalmDesktop() {
         palmDesktop.Bind(FindPalmDesktopPath());
     }
     return true;
+}
+
+bool CInstallCommands::OfferNewUser() {
+    const std::optional<std::string> palm = FindPalmDesktopPath();
+    if (!CPalmDesktopMissingDlg::kOffersFolder || !palm) return true;
+    QInputDialog ask(MainWindow());
+    ask.setObjectName(QStringLiteral("newUserDialog"));
+    ask.setWindowTitle(LoadStr(TemplateText::kNewUserTitle));
+    ask.setLabelText(LoadStr(TemplateText::kNewUserPrompt).arg(ShownFolder(*palm)));
+    ask.setTextValue(qEnvironmentVariable("USER", QDir::home().dirName()));
+    for (;;) {
+        if (CModalSeams::RunDialog(ask) != QDialog::Accepted) return false;
+        const QString name = ask.textValue().trimmed();
+        const std::error_code error = CPalmDesktopStandIn::MakeUser(*palm, QFile::encodeName(name).toStdString());
+        if (!error) return true;
+        const bool badName = error == std::errc::invalid_argument;
+        CModalSeams::ShowMessage(
+            MainWindow(), CModalSeams::Icon::Warning, LoadStr(TemplateText::kNewUserTitle),
+            badName ? LoadStr(TemplateText::kNewUserBadName).arg(name)
+                    : LoadStr(TemplateText::kNewUserFailed).arg(name, QString::fromLocal8Bit(error.message())));
+        if (!badName) return false;
+    }
 }
 
 InstallOutcome CInstallCommands::Write(const QString& title, const Writer& write) {
@@ -148,16 +239,15 @@ InstallOutcome CInstallCommands::Write(const QString& title, const Writer& write
 
 void CInstallCommands::Report(const InstallOutcome& outcome, const Completion& completion,
                               const QPointer<QWidget>& focused) {
-    if (!outcome.succeeded.empty()) {
-        if (completion.removeWritten) target_.RemoveRows(outcome.succeeded);
-        CInstallDoneDlg done(completion.text, MainWindow());
-        CModalSeams::RunDialog(done);
-        if (completion.afterDialog) completion.afterDialog();
-    }
+    if (!outcome.succeeded.empty() && completion.removeWritten) target_.RemoveRows(outcome.succeeded);
     if (!outcome.failed.empty()) {
-        CInstallFailedDlg failed(outcome.failed, MainWindow());
+        CInstallFailedDlg failed(FailedText(outcome, completion.saving, completion.folder), MainWindow());
         CModalSeams::RunDialog(failed);
+    } else if (!outcome.succeeded.empty()) {
+        CInstallDoneDlg done(DoneText(completion.saving, completion.folder), MainWindow());
+        CModalSeams::RunDialog(done);
     }
+    if (!outcome.succeeded.empty() && completion.afterDialog) completion.afterDialog();
     target_.ApplyFocusRuleFrom(focused);
 }
 

@@ -52,9 +52,10 @@ private:
     // `progressWindow` owns the questions that a run asks.
     using Writer = std::function<InstallOutcome(const std::vector<InstallListEntry>& entries,
                                                 CInstallObserver& observer, QWidget& progressWindow)>;
-    // What the completion dialog says and what follows it.
+    // How a command's results read, where it wrote, and what follows the completion.
     struct Completion {
-        QString text;
+        bool saving;     // Save Databases to Folder's words rather than the install's
+        QString folder;  // as the user sees it
         bool removeWritten;
         std::function<void()> afterDialog;
     };
@@ -64,6 +65,9 @@ private:
     // Offers to choose the Palm Desktop folder until the libraries are bound; false when the user
     // gives up.
     bool BindPalmDesktop();
+    // Where the Palm Desktop folder has no users: asks for a name and makes that user's folder;
+    // false when the user gives up or the folder cannot be made.
+    bool OfferNewUser();
     InstallOutcome Write(const QString& title, const Writer& write);
     void Report(const InstallOutcome& outcome, const Completion& completion, const QPointer<QWidget>& focused);
     QWidget* MainWindow() const;

@@ -25,26 +25,37 @@ QDialogButtonBox* OkButton(QDialog& dialog) {
 
 }  // namespace
 
-CInstallDoneDlg::CInstallDoneDlg(const QString& text, QWidget* parent) : CTonaroDialog(ids::kInstallDoneDlg, parent) {
-    setWindowTitle(LoadStr(TemplateText::kInstallDoneTitle));
+CInstallDoneDlg::CInstallDoneDlg(const InstallDoneText& text, QWidget* parent)
+    : CTonaroDialog(ids::kInstallDoneDlg, parent) {
+    setWindowTitle(text.title);
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(CentredText(text, "doneText", this), 1);
+    layout->addWidget(CentredText(text.text, "doneText", this), 1);
+    if (!text.folderText.isEmpty()) layout->addWidget(CentredText(text.folderText, "folderText", this));
     layout->addWidget(OkButton(*this));
     setMinimumWidth(Units().X(278));
 }
 
-CInstallFailedDlg::CInstallFailedDlg(const std::vector<std::string>& failed, QWidget* parent)
+CInstallFailedDlg::CInstallFailedDlg(const InstallFailedText& text, QWidget* parent)
     : CTonaroDialog(ids::kInstallFailedDlg, parent) {
-    setWindowTitle(LoadStr(kIdsWarning));
-    auto* intro = new QLabel(LoadStr(TemplateText::kInstallFailedIntro), this);
-    auto* names = new QPlainTextEdit(QString::fromUtf8(FailedListText(failed)), this);
+    setWindowTitle(text.title);
+    auto* layout = new QVBoxLayout(this);
+    if (!text.summary.isEmpty()) {
+        auto* summary = new QLabel(text.summary, this);
+        summary->setObjectName(QStringLiteral("summaryText"));
+        summary->setTextFormat(Qt::PlainText);
+        summary->setWordWrap(true);
+        layout->addWidget(summary);
+    }
+    auto* intro = new QLabel(text.intro, this);
+    intro->setObjectName(QStringLiteral("failedIntro"));
+    auto* names = new QPlainTextEdit(QString::fromUtf8(FailedListText(text.lines)), this);
     names->setObjectName(QStringLiteral("failedList"));
+    names->setAccessibleName(text.intro);
     names->setReadOnly(true);
     names->setFrameShadow(QFrame::Sunken);
     names->setLineWrapMode(QPlainTextEdit::NoWrap);
     // OK keeps the focus, so Enter closes the window; a click still selects names to copy.
     names->setFocusPolicy(Qt::ClickFocus);
-    auto* layout = new QVBoxLayout(this);
     layout->addWidget(intro);
     layout->addWidget(names, 1);
     layout->addWidget(OkButton(*this));

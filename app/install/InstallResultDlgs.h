@@ -7,21 +7,40 @@
 
 namespace tonaro {
 
-// "Installation completed": one centred sentence on where the databases went, and OK.
+// What the completion window says: its title, the sentence on where the databases go, and the
+// folder they were written to when that sentence does not name it.
+struct InstallDoneText {
+    QString title;
+    QString text;
+    QString folderText;  // empty: no line of its own
+};
+
+// What the failure window says: its title, how many entries went where (empty when none did and
+// the folder line says so), the heading and one line for each failed entry, "name — reason".
+struct InstallFailedText {
+    QString title;
+    QString summary;
+    QString intro;
+    std::vector<std::string> lines;
+};
+
+// "Installation completed" (or the save's own title): one centred sentence on where the databases
+// went, the folder written to, and OK.
 class CInstallDoneDlg final : public CTonaroDialog {
     Q_OBJECT
 
 public:
-    CInstallDoneDlg(const QString& text, QWidget* parent);
+    CInstallDoneDlg(const InstallDoneText& text, QWidget* parent);
 };
 
-// "Warning": the names of the entries that could not be queued, twelve and "..." when there are
-// more than thirteen, and OK.
+// "Warning" (or the title of a partial or failed save): how many entries went where, the entries
+// that could not be queued with their reasons, twelve and "..." when there are more than
+// thirteen, and OK. One window tells the whole result of a run that wrote some entries.
 class CInstallFailedDlg final : public CTonaroDialog {
     Q_OBJECT
 
 public:
-    CInstallFailedDlg(const std::vector<std::string>& failed, QWidget* parent);
+    CInstallFailedDlg(const InstallFailedText& text, QWidget* parent);
 };
 
 }  // namespace tonaro

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
+#include "palm/PalmDesktopStandIn.h"
 
 namespace tonaro {
 
@@ -17,8 +19,18 @@ CInstallUserDlg::CInstallUserDlg(const CInstallUserChoice& choice, QWidget* pare
     auto* label = new QLabel(LoadStr(TemplateText::kUserNameLabel), this);
     label->setBuddy(users_);
     users_->setObjectName(QStringLiteral("userNameCombo"));
-    for (const InstallUser& user : choice_.Users())
-        users_->addItem(QString::fromLocal8Bit(user.name), QVariant::fromValue<quint32>(user.id));
+    const std::vector<InstallUser> users = choice_.Users();
+    // A user folder named like J-Pilot's entry is told apart from it, so the two never look alike.
+    const bool jpilot = std::any_of(users.begin(), users.end(), [](const InstallUser& user) {
+        return user.id == CPalmDesktopStandIn::kJPilotUserId;
+    });
+    for (const InstallUser& user : users) {
+        const QString name = QString::fromLocal8Bit(user.name);
+        const bool folderLikeJPilot = jpilot && user.id != CPalmDesktopStandIn::kJPilotUserId &&
+                                      user.name == CPalmDesktopStandIn::kJPilotUserName;
+        users_->addItem(folderLikeJPilot ? LoadStr(TemplateText::kFolderUserLabel).arg(name) : name,
+                        QVariant::fromValue<quint32>(user.id));
+    }
 
     auto* buttons = new QDialogButtonBox(this);
     execute_ = buttons->addButton(LoadStr(TemplateText::kButtonExecute), QDialogButtonBox::AcceptRole);

@@ -13,7 +13,8 @@
 
 namespace tonaro {
 
-CPalmDesktopMissingDlg::CPalmDesktopMissingDlg(QWidget* parent) : CTonaroDialog(ids::kPalmDesktopMissingDlg, parent) {
+CPalmDesktopMissingDlg::CPalmDesktopMissingDlg(QWidget* parent, const QString& jpilotFolder)
+    : CTonaroDialog(ids::kPalmDesktopMissingDlg, parent) {
     setWindowTitle(LoadStr(kIdsWarning));
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("stopIcon"));
@@ -34,9 +35,21 @@ CPalmDesktopMissingDlg::CPalmDesktopMissingDlg(QWidget* parent) : CTonaroDialog(
         connect(choose, &QPushButton::clicked, this, [this] { done(kChooseFolder); });
     }
 
+    auto* texts = new QVBoxLayout;
+    texts->addWidget(text);
+    if (kOffersFolder) {
+        QString hint = LoadStr(TemplateText::kPalmDesktopChooseHint);
+        if (!jpilotFolder.isEmpty())
+            hint += QStringLiteral("\n\n") + LoadStr(TemplateText::kPalmDesktopJPilotHint).arg(jpilotFolder);
+        auto* hintText = new QLabel(hint, this);
+        hintText->setObjectName(QStringLiteral("hintText"));
+        hintText->setTextFormat(Qt::PlainText);
+        hintText->setWordWrap(true);
+        texts->addWidget(hintText);
+    }
     auto* row = new QHBoxLayout;
     row->addWidget(icon, 0, Qt::AlignTop);
-    row->addWidget(text, 1);
+    row->addLayout(texts, 1);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(buttons);

@@ -5,7 +5,8 @@
 namespace tonaro {
 
 // "Warning" with the stop icon: the Palm Desktop software is required. Where a folder stands in
-// for it, the dialog also offers to choose that folder.
+// for it, the dialog also offers to choose that folder, says what that folder is, and points to
+// J-Pilot where it is installed.
 class CPalmDesktopMissingDlg final : public CTonaroDialog {
     Q_OBJECT
 
@@ -20,7 +21,9 @@ public:
         true;
 #endif
 
-    explicit CPalmDesktopMissingDlg(QWidget* parent);
+    // `jpilotFolder`: where J-Pilot, installed but not yet started, will make its folder; the
+    // dialog then says so. Empty: J-Pilot goes unmentioned.
+    explicit CPalmDesktopMissingDlg(QWidget* parent, const QString& jpilotFolder = {});
 };
 
 }  // namespace tonaro

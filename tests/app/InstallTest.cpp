@@ -1,6 +1,7 @@
 // Install on next HotSync, its debug dump and Save Databases to Folder, driven through the real
 // window with a Palm Desktop folder (and J-Pilot's home) made by each test.
 #include <QComboBox>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -15,6 +16,7 @@
 #include "app/common/ResourceIds.h"
 #include "app/common/TonaroDialog.h"
 #include "palm/DatabaseReader.h"
+#include "palm/FileSizeLimit.h"
 #include "palm/PalmDesktop.h"
 #include "palm/PalmDesktopStandIn.h"
 #include "preview/PreviewPlayer.h"
@@ -35,7 +37,9 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 // What one dialog of the install commands showed before the test answered it.
 struct DialogSeen {
     int id = 0;
-    QString text;       // the completion sentence, or the failed names
+    QString title;
+    QString text;       // the completion sentence, or the failed names with their reasons
+    QString folder;     // the completion's folder line, or the failure window's summary
     QStringList users;  // the user dialog's choices
     bool executeEnabled = false;
 };
@@ -117,7 +121,10 @@ protected:
         CModalSeams::QueueDialogAnswer([this, button](QDialog& dialog) {
             DialogSeen seen;
             seen.id = static_cast<CTonaroDialog&>(dialog).DialogId();
+            seen.title = dialog.windowTitle();
             if (auto* text = dialog.findChild<QLabel*>("doneText")) seen.text = text->text();
+            if (auto* folder = dialog.findChild<QLabel*>("folderText")) seen.folder = folder->text();
+            if (auto* summary = dialog.findChild<QLabel*>("summaryText")) seen.folder = summary->text();
             if (auto* names = dialog.findChild<QPlainTextEdit*>("failedList")) seen.text = names->toPlainText();
             const char* answer = button ? button : "okButton";
             if (auto* combo = dialog.findChild<QComboBox*>("userNameCombo")) {
@@ -211,7 +218,10 @@ TEST_F(InstallTest, NamesSharedInAnyCaseTakeSuffixesAndEachWrittenDatabaseTakesT
         Install();
         EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
         EXPECT_EQ(Seen(kInstallUserDlg).users, QStringList{"Smith"});
+        EXPECT_EQ(Seen(kInstallDoneDlg).title, "Installation completed");
         EXPECT_EQ(Seen(kInstallDoneDlg).text, kHotSyncText);
+        EXPECT_EQ(Seen(kInstallDoneDlg).folder, "The databases were written to the folder:\n" +
+                                                    QString::fromStdString((palm / "Smith" / "Install").string()));
         std::map<std::string, std::string> counters;
         for (const std::string& file : FilesBelow(palm / "Smith" / "Install"))
             counters[file] = Counter(ReadBack(palm / "Smith" / "Install" / file, sizes));
@@ -236,8 +246,14 @@ TEST_F(InstallTest, AFailedEntryStaysListedAndTheNextDatabaseTakesItsCounter) {
     ASSERT_TRUE(View().Player().IsPlaying());
     Child<QPushButton>("installButton")->setFocus();
     Install();
-    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg, kInstallFailedDlg}));
-    EXPECT_EQ(Seen(kInstallFailedDlg).text, "B\n");
+    // One window tells the partial result at once: how many went where, and why B did not.
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallFailedDlg}));
+    EXPECT_EQ(Seen(kInstallFailedDlg).title, "Installation incomplete");
+    EXPECT_EQ(Seen(kInstallFailedDlg).folder,
+              "2 of 3 file(s) will be installed to the Palm OS device during the next "
+              "HotSync operation. They were written to the folder:\n" +
+                  QString::fromStdString(install.string()));
+    EXPECT_EQ(Seen(kInstallFailedDlg).text, "B \u2014 Is a directory\n");
     EXPECT_EQ(Counter(ReadBack(install / "A.PDB", sizes)), "00001");
     EXPECT_EQ(Counter(ReadBack(install / "C.PDB", sizes)), "00002");
     EXPECT_EQ(Names(), (std::vector<std::string>{"B"}));
@@ -273,8 +289,9 @@ TEST_F(InstallTest, OfAThousandAndOneEntriesOfOneNameTheLastTwoFailByTheirPlainN
     }
     const std::map<std::string, uint32_t> sizes = Sizes();
     Install();
-    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg, kInstallFailedDlg}));
-    EXPECT_EQ(Seen(kInstallFailedDlg).text, QString::fromStdString(names[999] + "\n" + names[1000] + "\n"));
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallFailedDlg}));
+    const std::string taken = " \u2014 every file name from -001 to -999 is taken\n";
+    EXPECT_EQ(Seen(kInstallFailedDlg).text, QString::fromStdString(names[999] + taken + names[1000] + taken));
     EXPECT_EQ(Names(), (std::vector<std::string>{names[999], names[1000]}));
     const std::vector<std::string> files = FilesBelow(install);
     ASSERT_EQ(files.size(), 999u);
@@ -294,11 +311,14 @@ TEST_F(InstallTest, AnInstallFolderThatTakesNoFilesFailsEveryEntryAndKeepsThemAl
     for (int i = 1; i <= 20; ++i) {
         const QString name = QString::asprintf("Song%02d", i);
         files << Song(name + ".mid");
-        if (i <= 12) names += name + "\n";
+        if (i <= 12) names += name + " \u2014 Not a directory\n";
     }
     Start(files);
     Install();
     EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallFailedDlg}));
+    EXPECT_EQ(Seen(kInstallFailedDlg).title, "Warning");
+    EXPECT_EQ(Seen(kInstallFailedDlg).folder,
+              "Nothing was written to the folder:\n" + QString::fromStdString((palm / "Smith" / "Install").string()));
     EXPECT_EQ(Seen(kInstallFailedDlg).text, names + "...");
     EXPECT_EQ(Model().rowCount(), 20);
     EXPECT_EQ(FilesBelow(palm), (std::vector<std::string>{"Smith/Install"}));
@@ -494,6 +514,7 @@ TEST_F(InstallTest, SavingToAFolderWritesTheSameDatabasesAndKeepsTheRows) {
     Frame().Action(kCmdSaveToFolder)->trigger();
     EXPECT_EQ(titles, QStringList{"Saving..."});
     EXPECT_EQ(SeenIds(), std::vector<int>{kInstallDoneDlg});
+    EXPECT_EQ(Seen(kInstallDoneDlg).title, "Databases saved");
     EXPECT_EQ(Seen(kInstallDoneDlg).text,
               QString("The file(s) were saved in the folder:\n%1").arg(QString::fromStdString(folder.string())));
     EXPECT_EQ(FilesBelow(folder), (std::vector<std::string>{"Alarm.PDB", "Bell.PDB"}));
@@ -621,8 +642,11 @@ TEST_F(InstallTest, TheLibrariesJoinTheFolderAsTheyAnswerAndTheMaskIsResetAfterT
         WritePalmDesktopPath(QString::fromStdString(palm.string()));
         Start({Song("A.mid")}, environment);
         const std::map<std::string, uint32_t> sizes = Sizes();
+        // A Palm Desktop folder without users first offers to make one; declined, the command ends.
+        if (!c.users) CModalSeams::QueueDialogAnswer([](QDialog&) { return int(QDialog::Rejected); });
         CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
             auto* execute = dialog.findChild<QPushButton*>("executeButton");
+            if (!execute) return int(QDialog::Rejected);
             EXPECT_EQ(execute->isEnabled(), c.users);
             execute->click();
             return dialog.result();
@@ -644,6 +668,177 @@ TEST_F(InstallTest, TheLibrariesJoinTheFolderAsTheyAnswerAndTheMaskIsResetAfterT
         EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
         app_.reset();
         CModalSeams::Reset();
+    }
+}
+
+// Save Databases to Folder tells its own result in one window: where the databases went, and for
+// each one that did not, the system's reason; never in the install's words.
+TEST_F(InstallTest, SavingTellsInOneWindowWhereTheDatabasesWentAndWhyOthersDidNot) {
+    const fs::path card = root_ / "card";
+    fs::create_directories(card);
+    std::ofstream(root_ / "plain-file") << "not a folder";
+    const QString cardText = QString::fromStdString(card.string());
+    const struct {
+        const char* name;
+        fs::path folder;
+        std::optional<rlim_t> fileSizeLimit;  // a disk that takes no more
+        int id;
+        const char* title;
+        QString folderText;
+        QString failed;
+    } kCases[] = {
+        {"all saved", card, {}, kInstallDoneDlg, "Databases saved", {}, {}},
+        {"disk full for the long sound", card / "full", 4096, kInstallFailedDlg, "Some databases were not saved",
+         "1 of 2 file(s) were saved in the folder:\n" + cardText + "/full", "Long \u2014 File too large\n"},
+        {"a folder that takes no files",
+         root_ / "plain-file",
+         {},
+         kInstallFailedDlg,
+         "Databases not saved",
+         "Nothing was written to the folder:\n" + QString::fromStdString((root_ / "plain-file").string()),
+         "Short \u2014 Not a directory\nLong \u2014 Not a directory\n"},
+    };
+    Start({Song("Short.mid"), File("Long.wav", SquareWave(11025, 1, 11025))});
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        seen_.clear();
+        fs::create_directories(card / "full");
+        CModalSeams::QueueDirectory(QString::fromStdString(c.folder.string()));
+        AnswerDialogs(1);
+        {
+            std::optional<FileSizeLimit> full;
+            if (c.fileSizeLimit) full.emplace(*c.fileSizeLimit);
+            Frame().Action(kCmdSaveToFolder)->trigger();
+        }
+        EXPECT_EQ(SeenIds(), std::vector<int>{c.id});
+        EXPECT_EQ(Seen(c.id).title, c.title);
+        if (c.id == kInstallFailedDlg) {
+            EXPECT_EQ(Seen(c.id).folder, c.folderText);
+            EXPECT_EQ(Seen(c.id).text, c.failed);
+        }
+        EXPECT_EQ(Names(), (std::vector<std::string>{"Short", "Long"}));
+    }
+    QStringList intro;
+    CModalSeams::QueueDirectory(QString::fromStdString((root_ / "plain-file").string()));
+    CModalSeams::QueueDialogAnswer([&intro](QDialog& dialog) {
+        if (auto* label = dialog.findChild<QLabel*>("failedIntro")) intro << label->text();
+        return int(QDialog::Accepted);
+    });
+    Frame().Action(kCmdSaveToFolder)->trigger();
+    EXPECT_EQ(intro, QStringList{"Failed to save the following audio data:"});
+}
+
+// A Palm Desktop folder without users offers to make one, so Install does not end at an empty
+// list; a name that cannot be a folder is refused with a message and asked again.
+TEST_F(InstallTest, APalmDesktopFolderWithoutUsersOffersToMakeOne) {
+    const fs::path palm = PalmFolder({});
+    fs::create_directories(palm);
+    Start({Song("A.mid")});
+    const std::map<std::string, uint32_t> sizes = Sizes();
+    QStringList prompts;
+    for (const char* name : {".hidden", "Smith"}) {
+        CModalSeams::QueueDialogAnswer([&prompts, name](QDialog& dialog) {
+            auto* ask = qobject_cast<QInputDialog*>(&dialog);
+            if (!ask) return int(QDialog::Rejected);
+            prompts << ask->windowTitle() + ": " + ask->labelText();
+            ask->setTextValue(name);
+            return int(QDialog::Accepted);
+        });
+    }
+    AnswerDialogs(2);
+    Frame().Action(kCmdInstall)->trigger();
+    const QString prompt = "Make a Palm Desktop User: The Palm Desktop folder \u201c" +
+                           QString::fromStdString(palm.string()) +
+                           "\u201d has no users yet.\nName a user to make its folder there:";
+    EXPECT_EQ(prompts, (QStringList{prompt, prompt}));
+    ASSERT_EQ(CModalSeams::MessagesShown().size(), 1u);
+    EXPECT_TRUE(CModalSeams::MessagesShown().front().text.startsWith("\u201c.hidden\u201d cannot name a user folder"));
+    EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
+    EXPECT_EQ(Seen(kInstallUserDlg).users, QStringList{"Smith"});
+    EXPECT_EQ(FilesBelow(palm), std::vector<std::string>{"Smith/Install/A.PDB"});
+    ReadBack(palm / "Smith" / "Install" / "A.PDB", sizes);
+}
+
+// The Palm Desktop folder is read at every Install: a folder that came after the start, and its
+// users, are offered, beside J-Pilot's user or in place of the warning.
+TEST_F(InstallTest, EachInstallReadsThePalmDesktopFolderAgain) {
+    for (const bool jpilot : {false, true}) {
+        SCOPED_TRACE(jpilot);
+        const fs::path palm = root_ / (jpilot ? "later-with-jpilot" : "later");
+        if (jpilot) fs::create_directories(root_ / "jpilot-home" / ".jpilot");
+        WritePalmDesktopPath(QString::fromStdString(palm.string()));
+        Start({Song("A.mid")});
+        fs::create_directories(palm / "Smith");
+        user_ = "Smith";
+        Install();
+        EXPECT_EQ(SeenIds(), (std::vector<int>{kInstallUserDlg, kInstallDoneDlg}));
+        EXPECT_EQ(Seen(kInstallUserDlg).users, (jpilot ? QStringList{"Smith", "J-Pilot"} : QStringList{"Smith"}));
+        EXPECT_EQ(FilesBelow(palm), std::vector<std::string>{"Smith/Install/A.PDB"});
+        seen_.clear();
+        app_.reset();
+        CModalSeams::Reset();
+    }
+}
+
+// A user folder named "J-Pilot" beside J-Pilot's own user: the two read differently, and each
+// sends the databases to its own place.
+TEST_F(InstallTest, AUserFolderNamedLikeJPilotIsToldApartAndKeepsItsOwnPlace) {
+    const fs::path home = root_ / "jpilot-home" / ".jpilot";
+    fs::create_directories(home);
+    const fs::path palm = PalmFolder({"J-Pilot"});
+    const struct {
+        const char* choice;
+        fs::path folder;
+        bool listed;  // in J-Pilot's install list
+    } kCases[] = {
+        {"J-Pilot (folder)", palm / "J-Pilot" / "Install", false},
+        {"J-Pilot", home / "Tonaro2", true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.choice);
+        fs::remove(home / "jpilot.install");
+        Start({Song("A.mid")});
+        user_ = c.choice;
+        Install();
+        EXPECT_EQ(Seen(kInstallUserDlg).users, (QStringList{"J-Pilot (folder)", "J-Pilot"}));
+        EXPECT_EQ(FilesBelow(c.folder), std::vector<std::string>{"A.PDB"});
+        EXPECT_EQ(fs::exists(home / "jpilot.install"), c.listed);
+        EXPECT_EQ(Model().rowCount(), 0);
+        seen_.clear();
+        app_.reset();
+    }
+}
+
+// Where no folder stands in for Palm Desktop, the warning says what Choose Folder... does, and
+// points to J-Pilot when it is installed but has not made its folder yet.
+TEST_F(InstallTest, ThePalmDesktopWarningSaysWhatChooseFolderDoesAndPointsToJPilot) {
+    const QByteArray savedPath = qgetenv("PATH");
+    const fs::path bin = root_ / "bin";
+    fs::create_directories(bin);
+    const struct {
+        const char* name;
+        bool jpilotInstalled;
+    } kCases[] = {{"without J-Pilot", false}, {"J-Pilot installed", true}};
+    Start({Song("A.mid")});
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.jpilotInstalled) {
+            std::ofstream(bin / "jpilot") << "#!/bin/sh\n";
+            fs::permissions(bin / "jpilot", fs::perms::owner_all);
+        }
+        qputenv("PATH", QByteArray::fromStdString(bin.string()));
+        QString hint;
+        CModalSeams::QueueDialogAnswer([&hint](QDialog& dialog) {
+            if (auto* label = dialog.findChild<QLabel*>("hintText")) hint = label->text();
+            return int(QDialog::Accepted);
+        });
+        Frame().Action(kCmdInstall)->trigger();
+        qputenv("PATH", savedPath);
+        EXPECT_TRUE(hint.startsWith("Choose Folder... picks the folder that your sync tool installs from"))
+            << hint.toStdString();
+        const QString jpilot = "J-Pilot is installed: start it once so that it makes its folder \u201c" +
+                               QString::fromStdString((root_ / "jpilot-home" / ".jpilot").string()) + "\u201d";
+        EXPECT_EQ(hint.contains(jpilot), c.jpilotInstalled) << hint.toStdString();
     }
 }
 

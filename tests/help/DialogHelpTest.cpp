@@ -36,9 +36,12 @@ public:
                 return std::make_unique<CAddWarningDlg>(QStringList{"a.txt"}, QStringList{"b.mid"}, &owner);
             },
             [this](QWidget& owner) { return std::make_unique<CInstallUserDlg>(choice_, &owner); },
-            [](QWidget& owner) { return std::make_unique<CInstallDoneDlg>(QStringLiteral("Done."), &owner); },
             [](QWidget& owner) {
-                return std::make_unique<CInstallFailedDlg>(std::vector<std::string>{"Song"}, &owner);
+                return std::make_unique<CInstallDoneDlg>(InstallDoneText{"Done", "Done.", {}}, &owner);
+            },
+            [](QWidget& owner) {
+                return std::make_unique<CInstallFailedDlg>(InstallFailedText{"Warning", {}, "Failed:", {"Song"}},
+                                                           &owner);
             },
             [](QWidget& owner) { return std::make_unique<CPalmDesktopMissingDlg>(&owner); },
             [this](QWidget& owner) { return std::make_unique<CVolumeDlg>(row_, player_, &owner); },

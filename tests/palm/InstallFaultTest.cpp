@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -145,6 +146,13 @@ protected:
 
 using Status = InstallEntryStatus;
 
+// The system's error number behind each failure, in list order.
+std::vector<int> Errors(const InstallOutcome& outcome) {
+    std::vector<int> errors;
+    for (const InstallEntryState& reason : outcome.reasons) errors.push_back(reason.error);
+    return errors;
+}
+
 // A database that does not fit on the disk fails, and the database of its name that an earlier
 // run queued stays as it was; the others replace theirs, as the install folder's rule says. The
 // small MIDI databases fit under the limit, the WAVE database does not.
@@ -168,6 +176,8 @@ TEST_F(InstallFaultTest, DatabaseThatDoesNotFitOnTheDiskFailsAndKeepsTheEarlierO
 
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"long"}));
+    // The system's reason reaches the report.
+    EXPECT_EQ(Errors(outcome), std::vector<int>{EFBIG});
     EXPECT_EQ(observer.statuses, (std::vector<Status>{Status::kWritten, Status::kWriteFailed, Status::kWritten}));
     EXPECT_EQ(FilesIn(folder), (std::vector<std::string>{"first.PDB", "last.PDB", "long.PDB"}));
     EXPECT_TRUE(ReadBytes(folder / "long.PDB") == earlier) << "the earlier long.PDB changed";
@@ -183,6 +193,7 @@ TEST_F(InstallFaultTest, DatabaseWrittenToAFullDeviceIsNotReportedWritten) {
     ASSERT_TRUE(full);
     const bool written = row.WriteDatabase(full.get());
     EXPECT_FALSE(full->Close() && written);
+    EXPECT_EQ(full->Error(), ENOSPC);
 }
 
 // Root writes into folders whatever their mode bits, so the folders here fail for every user:
@@ -197,6 +208,7 @@ TEST_F(InstallFaultTest, FolderThatCannotTakeFilesFailsEveryEntryAndKeepsTheRows
         const InstallOutcome outcome = Run(target, observer);
         EXPECT_TRUE(outcome.succeeded.empty()) << target;
         EXPECT_EQ(outcome.failed, (std::vector<std::string>{"a", "b"})) << target;
+        EXPECT_EQ(Errors(outcome), (std::vector<int>{ENOTDIR, ENOTDIR})) << target;
         EXPECT_EQ(observer.statuses, (std::vector<Status>{Status::kCannotCreate, Status::kCannotCreate}));
     }
     EXPECT_EQ(States(), before);
@@ -212,6 +224,7 @@ TEST_F(InstallFaultTest, FolderRemovedDuringTheRunFailsTheEntriesAfterIt) {
     const InstallOutcome outcome = Run(folder, observer);
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0}));
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"two", "three"}));
+    EXPECT_EQ(Errors(outcome), (std::vector<int>{ENOENT, ENOENT}));
     EXPECT_EQ(observer.statuses, (std::vector<Status>{Status::kWritten, Status::kCannotCreate, Status::kCannotCreate}));
     EXPECT_EQ(States(), before);
 }

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -82,6 +83,8 @@ TEST_F(InstallRunTest, FailedDatabaseIsRemovedAndDoesNotAdvanceTheCounter) {
     const InstallOutcome outcome = Run();
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"B"}));
+    // The entry's own data failed, not the system.
+    EXPECT_EQ(outcome.reasons, (std::vector<InstallEntryState>{{InstallEntryStatus::kWriteFailed, 0}}));
     EXPECT_EQ(Files(), (std::vector<std::string>{"A.PDB", "C.PDB"}));
     EXPECT_EQ(DatabaseNameIn("C.PDB"), "AlarmSound2026121004050600002");
 }
@@ -214,6 +217,7 @@ TEST_F(InstallRunTest, FileThatCannotBeCreatedIsListedByFileNameAndDoesNotMoveTh
     fs::create_directory(folder / "X-002.PDB");
     const InstallOutcome outcome = Run();
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"X-002"}));
+    EXPECT_EQ(outcome.reasons, (std::vector<InstallEntryState>{{InstallEntryStatus::kCannotCreate, EISDIR}}));
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 1, 2}));
     EXPECT_EQ(recorder.positions, (std::vector<int32_t>{25, 50, 75}));
 }
@@ -232,6 +236,7 @@ TEST_F(InstallRunTest, ThousandthEntryOfOneNameFails) {
     const InstallOutcome outcome = Run(InstallMode::kDump);
     EXPECT_EQ(outcome.succeeded.size(), 999u);
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"Tick", "Tick"}));
+    EXPECT_EQ(outcome.reasons, std::vector<InstallEntryState>(2, {InstallEntryStatus::kNoFreeName, 0}));
     const std::vector<std::string> files = Files();
     ASSERT_EQ(files.size(), 999u);
     EXPECT_EQ(files.front(), "Tick-001.MID");

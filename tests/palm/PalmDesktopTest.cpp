@@ -134,6 +134,26 @@ TEST_F(PalmDesktopTest, SubFoldersAreUsersWithAnInstallFolderEach) {
     }
 }
 
+// A user made by name is one visible folder inside the Palm Desktop folder; a name that would be
+// hidden, or reach into or out of another folder, makes nothing.
+TEST_F(PalmDesktopTest, MakingAUserMakesOneVisibleSubFolderOrNothing) {
+    const struct {
+        const char* name;
+        bool made;
+    } kCases[] = {{"Smith", true}, {"Smith", true}, {"", false},      {".hidden", false},
+                  {"..", false},   {"a/b", false},  {"../out", false}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::error_code error = CPalmDesktopStandIn::MakeUser(palm.string(), c.name);
+        EXPECT_EQ(!error, c.made) << error.message();
+    }
+    EXPECT_FALSE(fs::exists(root / "out"));
+    EXPECT_EQ(Names(Desktop()->UserChoice().Users()), std::vector<std::string>{"Smith"});
+    // A Palm Desktop folder that is not there takes no user, and says why.
+    EXPECT_TRUE(CPalmDesktopStandIn::MakeUser((root / "missing").string(), "Smith") ==
+                std::errc::no_such_file_or_directory);
+}
+
 // Users are read at every call, and a user's ID names its folder while others come and go. Two
 // names of one hash get two IDs.
 TEST_F(PalmDesktopTest, UserIdStillNamesItsFolderWhenOthersArrive) {

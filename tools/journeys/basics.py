@@ -375,8 +375,8 @@ def save_to_folder(j):
         j.keys(dialog, "ctrl+a")
         j.type(folder)
         j.keys(dialog, "Return")
-        j.keys(j.window("Installation completed"), "Return")
-        j.gone("Installation completed")
+        j.keys(j.window("Databases saved"), "Return")
+        j.gone("Databases saved")
         expect(databases(folder) == ["music001.PDB", "music002.PDB"], "two databases in %s: %s"
                % (folder, databases(folder)))
         info(*[os.path.join(folder, name) for name in databases(folder)])

@@ -13,6 +13,7 @@ import basics  # noqa: E402,F401
 import faults  # noqa: E402,F401
 import desk_windows  # noqa: E402,F401
 import desk_add  # noqa: E402,F401
+import desk_install  # noqa: E402,F401
 
 SHOTS = os.path.join(harness.ROOT, "build", "journeys")
 
