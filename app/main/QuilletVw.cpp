@@ -275,12 +275,13 @@ void CQuilletVw::OnAdd() {
 
 void CQuilletVw::OnAddFolder() {
     const QString folder =
-        CModalSeams::GetExistingDirectory(window(), LoadStr(TemplateText::kAddFolderCaption), addFolder_);
+        CModalSeams::GetExistingDirectory(window(), LoadStr(TemplateText::kAddFolderCaption),
+                                          ReadRememberedFolder(RememberedFolder::Add, QStandardPaths::MusicLocation));
     if (!folder.isEmpty()) {
         ClearPendingLists();
         AppendPendingFile(QFileInfo(folder).absoluteFilePath());
         RunAddFiles();
-        addFolder_ = QFileInfo(folder).absoluteFilePath();
+        WriteRememberedFolder(RememberedFolder::Add, QFileInfo(folder).absoluteFilePath());
     }
     ApplyFocusRule();
 }
