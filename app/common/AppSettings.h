@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <optional>
 #include <string>
@@ -25,5 +26,14 @@ QString DebugDumpFolder();
 std::optional<std::string> FindPalmDesktopPath();
 // Sets that "Path" value, where the folder stand-in of the Palm Desktop libraries reads it.
 void WritePalmDesktopPath(const QString& folder);
+
+// The list's column widths and sort as its heading saved them (group "Settings", values
+// "ListColumns" and "ListNameWidthChosen"); an empty state when never saved.
+struct ListColumnsSetting {
+    QByteArray headerState;
+    bool nameWidthChosen = false;  // the user sized the Name column: it no longer fits the names
+};
+ListColumnsSetting ReadListColumns();
+void WriteListColumns(const ListColumnsSetting& columns);
 
 }  // namespace tonaro
