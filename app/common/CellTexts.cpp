@@ -42,7 +42,10 @@ QString SecondsText(uint32_t seconds) {
 }
 
 QString SizeText(uint32_t bytes) {
-    return LoadStr(kIdsByteFormat).replace(QLatin1String("%d"), QLocale().toString(qulonglong(bytes)));
+    // The C locale groups no digits, as POSIX has it; there the text is the plain " %d byte".
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return LoadStr(kIdsByteFormat).replace(QLatin1String("%d"), locale.toString(qulonglong(bytes)));
 }
 
 QString VolumeText(const CAudioRow& row) {
