@@ -228,7 +228,7 @@ void CAudioListCtrl::FitNames(int first, int last) {
     initViewItemOption(&option);
     for (int row = first; row <= last; ++row) {
         const QModelIndex index = model()->index(row, CAudioListModel::kName);
-        if (index.isValid()) nameFit_ = std::max(nameFit_, delegate->sizeHint(option, index).width() + 2 * kSystemEdge + 8);
+        if (index.isValid()) nameFit_ = std::max(nameFit_, delegate->sizeHint(option, index).width() + 2 * kSystemEdge);
     }
     ApplyNameWidth();
 }

@@ -66,10 +66,10 @@ private:
 
     std::array<int, 6> sortDescending_{};  // per column: 0 = the next click sorts ascending
     std::string nameBeforeEdit_;
-    int nameBaseWidth_ = 0;        // the Name column's width at set-up; the fit never goes below it
-    int nameFit_ = 0;              // the width the longest name listed so far needs
+    int nameBaseWidth_ = 0;         // the Name column's width at set-up; the fit never goes below it
+    int nameFit_ = 0;               // the width the longest name listed so far needs
     bool nameWidthChosen_ = false;  // the user sized the Name column: no more fitting
-    bool settingWidths_ = false;   // our own resizing, not the user's
+    bool settingWidths_ = false;    // our own resizing, not the user's
     bool columnsSetUp_ = false;
 };
 

@@ -71,8 +71,8 @@ TEST_F(ListColumnsTest, TheRenameEditorStopsAtThirtyOneBytesOfTheCodePageAsTyped
          QString(31, QChar(0xE9))},
         {"two bytes each in Shift_JIS", LegacyCodePage::ShiftJis, "Tune", -1,
          QString(20, QChar(0x3042)) + QStringLiteral("b"), false, QString(15, QChar(0x3042)) + QStringLiteral("b")},
-        {"no half character at the end", LegacyCodePage::ShiftJis, QString(30, 'x'), 30, QString(QChar(0x3042)),
-         false, QString(30, 'x')},
+        {"no half character at the end", LegacyCodePage::ShiftJis, QString(30, 'x'), 30, QString(QChar(0x3042)), false,
+         QString(30, 'x')},
         {"typing inside a full name", LegacyCodePage::Windows1252, full31, 5, QStringLiteral("zz"), false, full31},
         {"a long paste keeps its start", LegacyCodePage::Windows1252, QStringLiteral("ab"), 1, QString(40, 'p'), true,
          QStringLiteral("a") + QString(29, 'p') + QStringLiteral("b")},
@@ -109,11 +109,10 @@ TEST_F(ListColumnsTest, SizesGroupDigitsAsTheLocaleDoesAndNumbersAreRightAligned
         EXPECT_EQ(SizeText(64000), test.text) << test.locale.name().toStdString();
     }
     Start({Song("Tune.mid"), File("Tone.wav", SquareWave(22050, 1, 22050))});
-    for (const int column : {CAudioListModel::kRate, CAudioListModel::kPlayTime, CAudioListModel::kSize,
-                             CAudioListModel::kVolume}) {
+    for (const int column :
+         {CAudioListModel::kRate, CAudioListModel::kPlayTime, CAudioListModel::kSize, CAudioListModel::kVolume}) {
         for (int row = 0; row < 2; ++row)
-            EXPECT_TRUE(Model().index(row, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() &
-                        Qt::AlignRight)
+            EXPECT_TRUE(Model().index(row, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight)
                 << "column " << column;
         EXPECT_TRUE(Model().headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
                     Qt::AlignRight)
