@@ -83,7 +83,8 @@ def list_name_fit(j):
     j.type(long_wave)
     j.keys(dialog, "Return")
     program.wait_names(["Ab", "Mid length", LONG_NAME])
-    wait_width(program, 0, lambda width: width >= needed, "the Name column %d px or wider for \"%s\"" % (needed, LONG_NAME))
+    wait_width(program, 0, lambda width: width >= needed,
+               "the Name column %d px or wider for \"%s\"" % (needed, LONG_NAME))
     # By clicks: a rename to a longer name widens it further.
     before = heading_width(program, 0)
     j.click(program.cell_centre(0))
@@ -221,7 +222,8 @@ def list_columns_kept(j):
     program.wait_names(["music001", "music002", "music003"])
     expect(abs(heading_width(program, 0) - dragged) <= 1,
            "the Name column kept %d px: %d" % (dragged, heading_width(program, 0)))
-    expect(sort_mark(program, 3) == "Sorted descending", "Play Time still sorted descending: \"%s\"" % sort_mark(program, 3))
+    expect(sort_mark(program, 3) == "Sorted descending",
+           "Play Time still sorted descending: \"%s\"" % sort_mark(program, 3))
     # The column's turn goes on where it stopped: the next click sorts ascending.
     j.click(centre(heading(program, 3)))
     rows = program.wait_rows("Play Time ascending", lambda rows: [r[3] for r in rows] == sorted(r[3] for r in rows))
