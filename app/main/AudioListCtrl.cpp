@@ -207,10 +207,15 @@ void CAudioListCtrl::RestoreColumns() {
     const bool restored = !saved.headerState.isEmpty() && header->restoreState(saved.headerState);
     settingWidths_ = false;
     if (!restored) return;
-    // The saved state carries the heading's behaviour too; ours holds whatever was saved.
+    // The saved state carries the heading's behaviour too: ours stands whatever a file says, and
+    // every column stays in view.
     header->setStretchLastSection(true);
     header->setSortIndicatorShown(true);
     header->setSectionsMovable(false);
+    for (int column = 0; column < CAudioListModel::kColumnCount; ++column) {
+        header->moveSection(header->visualIndex(column), column);
+        header->showSection(column);
+    }
     nameWidthChosen_ = saved.nameWidthChosen;
     const int column = header->sortIndicatorSection();
     if (column < 0 || column >= CAudioListModel::kColumnCount) {

@@ -15,7 +15,7 @@ class ListColumnsTest : public AppFixture {
 protected:
     void TearDown() override {
         SelectLegacyCodePage(LegacyCodePage::Windows1252);
-        QLocale::setDefault(QLocale::c());
+        QLocale::setDefault(locale_);
         AppFixture::TearDown();
     }
     QHeaderView& Header() const { return *List().horizontalHeader(); }
@@ -50,6 +50,8 @@ protected:
     QString SortMark(int column) const {
         return Model().headerData(column, Qt::Horizontal, Qt::AccessibleDescriptionRole).toString();
     }
+
+    const QLocale locale_;
 };
 
 // The editor keeps what fits the legacy code page's 31 bytes while the name is typed or pasted:
