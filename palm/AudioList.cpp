@@ -59,9 +59,13 @@ void CAudioList::Remove(int index) {
     if (Holds(index)) entries_.erase(entries_.begin() + index);
 }
 
+std::string CAudioList::FitName(std::string_view typed) {
+    return CutToLegacyBytes(typed, kNameBytes, CurrentLegacyCodePage());
+}
+
 ListRenameResult CAudioList::Rename(int index, std::string_view typed, const std::string& before) {
     CAudioRow* row = Row(index);
-    const std::string name = CutToLegacyBytes(typed, kNameBytes, CurrentLegacyCodePage());
+    const std::string name = FitName(typed);
     if (!row || name == before) return ListRenameResult::kUnchanged;
     if (name.empty()) {
         row->SetName(before);

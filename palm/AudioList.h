@@ -57,8 +57,10 @@ public:
     void Remove(int index);
     void Clear() { entries_.clear(); }
 
-    // Renames the row at `index` to `typed` cut to 31 bytes, on whole characters; `before` is the
-    // name the edit began with.
+    // The longest start of `typed` that a name may be: 31 bytes of the legacy code page, cut
+    // between whole characters. The rename editor stops where this stops.
+    static std::string FitName(std::string_view typed);
+    // Renames the row at `index` to `typed` cut by FitName; `before` is the name the edit began with.
     ListRenameResult Rename(int index, std::string_view typed, const std::string& before);
 
     // Orders the rows by `compare`, stable; returns the new position of each former index.

@@ -99,4 +99,25 @@ void WritePalmDesktopPath(const QString& folder) {
     PalmDesktopSettings().setValue(QString::fromLatin1(kPalmDesktopPathKey), folder);
 }
 
+namespace {
+QSettings ListSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(kSettingsOrganization),
+                     QString::fromLatin1(kSettingsApplication));
+}
+constexpr const char* kListColumnsKey = "Settings/ListColumns";
+constexpr const char* kListNameWidthChosenKey = "Settings/ListNameWidthChosen";
+}  // namespace
+
+ListColumnsSetting ReadListColumns() {
+    const QSettings settings = ListSettings();
+    return {settings.value(QString::fromLatin1(kListColumnsKey)).toByteArray(),
+            settings.value(QString::fromLatin1(kListNameWidthChosenKey), false).toBool()};
+}
+
+void WriteListColumns(const ListColumnsSetting& columns) {
+    QSettings settings = ListSettings();
+    settings.setValue(QString::fromLatin1(kListColumnsKey), columns.headerState);
+    settings.setValue(QString::fromLatin1(kListNameWidthChosenKey), columns.nameWidthChosen);
+}
+
 }  // namespace tonaro

@@ -8,8 +8,8 @@
 
 namespace tonaro {
 
-// Where the program's one setting lives: QSettings of this organization and application, group
-// "Settings", value "DebugMode". On Windows that is the registry key of the same names.
+// Where the program's settings live: QSettings of this organization and application, group
+// "Settings" (DebugMode and the places below). On Windows that is the registry key of the same names.
 inline constexpr const char* kSettingsOrganization = "ZELKAN Utility for creating Palm sound databases";
 inline constexpr const char* kSettingsApplication = "Tonaro 2";
 
@@ -42,5 +42,14 @@ void WriteLastInstallUser(const QString& name);
 std::optional<std::string> FindPalmDesktopPath();
 // Sets that "Path" value, where the folder stand-in of the Palm Desktop libraries reads it.
 void WritePalmDesktopPath(const QString& folder);
+
+// The list's column widths and sort as its heading saved them (group "Settings", values
+// "ListColumns" and "ListNameWidthChosen"); an empty state when never saved.
+struct ListColumnsSetting {
+    QByteArray headerState;
+    bool nameWidthChosen = false;  // the user sized the Name column: it no longer fits the names
+};
+ListColumnsSetting ReadListColumns();
+void WriteListColumns(const ListColumnsSetting& columns);
 
 }  // namespace tonaro

@@ -1,5 +1,6 @@
 #include "app/common/CellTexts.h"
 
+#include <QLocale>
 #include <algorithm>
 #include <iterator>
 
@@ -41,13 +42,20 @@ QString SecondsText(uint32_t seconds) {
 }
 
 QString SizeText(uint32_t bytes) {
-    return QString::asprintf(qPrintable(LoadStr(kIdsByteFormat)), int(bytes));
+    // The C locale groups no digits, as POSIX has it; there the text is the plain " %d byte".
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return LoadStr(kIdsByteFormat).replace(QLatin1String("%d"), locale.toString(qulonglong(bytes)));
 }
 
 QString VolumeText(const CAudioRow& row) {
     const int volume = row.GetVolume();
     if (row.Class() == AudioClass::Smf) return QString::asprintf("%3d", volume);
     return QString::asprintf(volume > 0 ? "%+2d dB" : "%2d dB", volume);
+}
+
+QString NameTakenText(const QString& name) {
+    return LoadStr(kIdsNameTaken) + QStringLiteral("\n\n") + LoadStr(TemplateText::kNameTakenBy).arg(name);
 }
 
 }  // namespace tonaro

@@ -6,13 +6,17 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QValidator>
 #include <algorithm>
 #include <iterator>
 
+#include "app/common/AppSettings.h"
 #include "app/common/CellTexts.h"
 #include "app/common/StringTable.h"
 #include "app/main/AudioListModel.h"
+#include "audio/LegacyCodePage.h"
 #include "audio/WaveItem.h"
+#include "palm/AudioList.h"
 #include "palm/AudioRow.h"
 
 namespace tonaro {
@@ -79,6 +83,33 @@ QString WidthSample(int column) {
 }
 
 constexpr int kSystemEdge = 2;
+// The Name column widens to fit the names up to this share of the view, in percent.
+constexpr int kNameShare = 40;
+
+// Keeps the typed name within the list's byte limit as it is typed or pasted: what was inserted
+// last (the characters before the cursor) gives way, whole characters at a time.
+class CNameValidator final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int& pos) const override {
+        pos = std::clamp(pos, 0, int(input.size()));
+        const LegacyCodePage codePage = CurrentLegacyCodePage();
+        const size_t tailBytes = EncodeLegacy(input.mid(pos).toStdString(), codePage).size();
+        if (tailBytes > CAudioList::kNameBytes) return Invalid;
+        const std::string head = input.left(pos).toStdString();
+        const std::string kept = CutToLegacyBytes(head, CAudioList::kNameBytes - tailBytes, codePage);
+        if (kept.size() == head.size()) return Acceptable;
+        const QString keptHead = QString::fromStdString(kept);
+        input = keptHead + input.mid(pos);
+        pos = int(keptHead.size());
+        return Acceptable;
+    }
+    // A text set from outside (not typed) is cut before it is committed.
+    void fixup(QString& input) const override {
+        input = QString::fromStdString(CAudioList::FitName(input.toStdString()));
+    }
+};
 
 }  // namespace
 
@@ -91,6 +122,7 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         editor->setObjectName(QStringLiteral("nameEditor"));
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setValidator(new CNameValidator(line));
         return editor;
     }
     void setModelData(QWidget* editor, QAbstractItemModel* /*model*/, const QModelIndex& index) const override {
@@ -117,8 +149,16 @@ CAudioListCtrl::CAudioListCtrl(QWidget* parent) : QTableView(parent) {
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     setItemDelegateForColumn(CAudioListModel::kName, new CNameDelegate(this));
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &CAudioListCtrl::SortByColumn);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this,
+            [this](int column, int /*oldWidth*/, int /*newWidth*/) { OnSectionResized(column); });
+}
+
+CAudioListCtrl::~CAudioListCtrl() {
+    if (columnsSetUp_) WriteListColumns({horizontalHeader()->saveState(), nameWidthChosen_});
 }
 
 CAudioListModel* CAudioListCtrl::Model() const {
@@ -127,9 +167,19 @@ CAudioListModel* CAudioListCtrl::Model() const {
 
 void CAudioListCtrl::SetModel(CAudioListModel* model) {
     setModel(model);
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex& /*parent*/, int first, int last) { FitNames(first, last); });
+    connect(model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (from.column() == CAudioListModel::kName) FitNames(from.row(), to.row());
+    });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] {
+        nameFit_ = 0;
+        ApplyNameWidth();
+    });
 }
 
 void CAudioListCtrl::SetUpColumns() {
+    settingWidths_ = true;
     const QFontMetrics metrics(font());
     const QFontMetrics headingMetrics(horizontalHeader()->font());
     int others = 0;
@@ -141,7 +191,70 @@ void CAudioListCtrl::SetUpColumns() {
         setColumnWidth(column, width);
         others += width;
     }
-    setColumnWidth(CAudioListModel::kName, std::max(0, contentsRect().width() - others));
+    nameBaseWidth_ = std::max(0, contentsRect().width() - others);
+    setColumnWidth(CAudioListModel::kName, nameBaseWidth_);
+    horizontalHeader()->setStretchLastSection(true);
+    settingWidths_ = false;
+    columnsSetUp_ = true;
+    RestoreColumns();
+    ApplyNameWidth();
+}
+
+void CAudioListCtrl::RestoreColumns() {
+    const ListColumnsSetting saved = ReadListColumns();
+    QHeaderView* header = horizontalHeader();
+    settingWidths_ = true;
+    const bool restored = !saved.headerState.isEmpty() && header->restoreState(saved.headerState);
+    settingWidths_ = false;
+    if (!restored) return;
+    // The saved state carries the heading's behaviour too: ours stands whatever a file says, and
+    // every column stays in view.
+    header->setStretchLastSection(true);
+    header->setSortIndicatorShown(true);
+    header->setSectionsMovable(false);
+    for (int column = 0; column < CAudioListModel::kColumnCount; ++column) {
+        header->moveSection(header->visualIndex(column), column);
+        header->showSection(column);
+    }
+    nameWidthChosen_ = saved.nameWidthChosen;
+    const int column = header->sortIndicatorSection();
+    if (column < 0 || column >= CAudioListModel::kColumnCount) {
+        header->setSortIndicator(-1, Qt::AscendingOrder);
+        return;
+    }
+    const bool descending = header->sortIndicatorOrder() == Qt::DescendingOrder;
+    sortDescending_[size_t(column)] = descending ? 0 : 1;
+    ShowSort(column, descending);
+}
+
+void CAudioListCtrl::FitNames(int first, int last) {
+    auto* delegate = itemDelegateForColumn(CAudioListModel::kName);
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int row = first; row <= last; ++row) {
+        const QModelIndex index = model()->index(row, CAudioListModel::kName);
+        if (index.isValid()) nameFit_ = std::max(nameFit_, delegate->sizeHint(option, index).width() + 2 * kSystemEdge);
+    }
+    ApplyNameWidth();
+}
+
+void CAudioListCtrl::ApplyNameWidth() {
+    if (!columnsSetUp_ || nameWidthChosen_) return;
+    const int limit = std::max(nameBaseWidth_, viewport()->width() * kNameShare / 100);
+    const int width = std::clamp(nameFit_, nameBaseWidth_, limit);
+    if (columnWidth(CAudioListModel::kName) == width) return;
+    settingWidths_ = true;
+    setColumnWidth(CAudioListModel::kName, width);
+    settingWidths_ = false;
+}
+
+void CAudioListCtrl::OnSectionResized(int column) {
+    if (column == CAudioListModel::kName && columnsSetUp_ && !settingWidths_) nameWidthChosen_ = true;
+}
+
+void CAudioListCtrl::resizeEvent(QResizeEvent* event) {
+    QTableView::resizeEvent(event);
+    ApplyNameWidth();
 }
 
 void CAudioListCtrl::BeginRename(int index) {
@@ -193,8 +306,15 @@ std::vector<int> CAudioListCtrl::SelectedIndexes() const {
 
 void CAudioListCtrl::SortByColumn(int column) {
     if (column < 0 || column >= CAudioListModel::kColumnCount || !Model()) return;
-    Model()->Sort(kComparisons[column], sortDescending_[size_t(column)] != 0);
+    const bool descending = sortDescending_[size_t(column)] != 0;
+    Model()->Sort(kComparisons[column], descending);
     sortDescending_[size_t(column)] ^= 1;
+    ShowSort(column, descending);
+}
+
+void CAudioListCtrl::ShowSort(int column, bool descending) {
+    horizontalHeader()->setSortIndicator(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    Model()->MarkSorted(column, descending);
 }
 
 bool CAudioListCtrl::IsOnCheckBox(const QModelIndex& index, const QPoint& position) const {

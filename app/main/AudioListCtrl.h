@@ -18,10 +18,14 @@ class CAudioListCtrl final : public QTableView {
 
 public:
     explicit CAudioListCtrl(QWidget* parent);
+    // Remembers the column widths and the sort for the next run.
+    ~CAudioListCtrl() override;
 
     CAudioListModel* Model() const;
     void SetModel(CAudioListModel* model);
-    // Column widths from the samples and headings in the list's font; the name takes the rest.
+    // Column widths from the samples and headings in the list's font; the name takes the rest, and
+    // later widens to the longest name up to a share of the view; the last column fills the view.
+    // Widths and sort remembered from the last run win.
     void SetUpColumns();
     // Starts renaming row `index` in place.
     void BeginRename(int index);
@@ -45,6 +49,7 @@ Q_SIGNALS:
 
 protected:
     using QTableView::edit;
+    void resizeEvent(QResizeEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -52,9 +57,20 @@ protected:
 private:
     class CNameDelegate;
     bool IsOnCheckBox(const QModelIndex& index, const QPoint& position) const;
+    void ShowSort(int column, bool descending);
+    void RestoreColumns();
+    // Widens the Name column to fit the names of rows `first` to `last`.
+    void FitNames(int first, int last);
+    void ApplyNameWidth();
+    void OnSectionResized(int column);
 
     std::array<int, 6> sortDescending_{};  // per column: 0 = the next click sorts ascending
     std::string nameBeforeEdit_;
+    int nameBaseWidth_ = 0;         // the Name column's width at set-up; the fit never goes below it
+    int nameFit_ = 0;               // the width the longest name listed so far needs
+    bool nameWidthChosen_ = false;  // the user sized the Name column: no more fitting
+    bool settingWidths_ = false;    // our own resizing, not the user's
+    bool columnsSetUp_ = false;
 };
 
 }  // namespace tonaro

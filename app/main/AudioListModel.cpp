@@ -14,7 +14,7 @@ constexpr int kHeadings[CAudioListModel::kColumnCount] = {
     kIdsColumnName, kIdsColumnClass, kIdsColumnRate, kIdsColumnPlayTime, kIdsColumnConvertedSize, kIdsColumnVolume,
 };
 constexpr Qt::Alignment kAlignments[CAudioListModel::kColumnCount] = {
-    Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignLeft,
+    Qt::AlignLeft, Qt::AlignLeft, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight, Qt::AlignRight,
 };
 const QColor kShortenedColour(255, 0, 0);
 
@@ -72,6 +72,9 @@ QVariant CAudioListModel::headerData(int section, Qt::Orientation orientation, i
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
     if (role == Qt::DisplayRole) return LoadStr(kHeadings[section]);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(kAlignments[section] | Qt::AlignVCenter);
+    // The sort arrow, told to a screen reader.
+    if (role == Qt::AccessibleDescriptionRole && section == sortColumn_)
+        return LoadStr(sortDescending_ ? TemplateText::kSortedDescending : TemplateText::kSortedAscending);
     return {};
 }
 
@@ -145,6 +148,14 @@ void CAudioListModel::RefreshRow(int index) {
     if (index < 0 || index >= rowCount()) return;
     Q_EMIT dataChanged(this->index(index, kRate), this->index(index, kVolume));
     Q_EMIT checkedRowsChanged();
+}
+
+void CAudioListModel::MarkSorted(int column, bool descending) {
+    const int before = sortColumn_;
+    sortColumn_ = column;
+    sortDescending_ = descending;
+    if (before >= 0 && before != column) Q_EMIT headerDataChanged(Qt::Horizontal, before, before);
+    if (column >= 0) Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
 }
 
 void CAudioListModel::Sort(const Compare& compare, bool descending) {

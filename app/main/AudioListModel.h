@@ -44,6 +44,8 @@ public:
     void RefreshRow(int index);
     // Orders the rows by `compare`, keeping selection and focus on the same rows.
     void Sort(const Compare& compare, bool descending);
+    // The column whose order the list shows (-1 none), as the headings tell a screen reader.
+    void MarkSorted(int column, bool descending);
     uint64_t CheckedTotal() const { return list_.CheckedTotal(); }
     std::vector<InstallListEntry> InstallEntries() const { return list_.InstallEntries(); }
 
@@ -55,6 +57,8 @@ private:
     void NameChanged(int index);
 
     CAudioList list_;
+    int sortColumn_ = -1;
+    bool sortDescending_ = false;
 };
 
 }  // namespace tonaro

@@ -299,7 +299,7 @@ void CQuilletVw::OnRename() {
 
 void CQuilletVw::OnNameEdited(int row, const QString& text) {
     if (model_->Rename(row, text.toStdString(), list_->NameBeforeEdit()) != ListRenameResult::kTaken) return;
-    CModalSeams::ShowMessage(list_, CModalSeams::Icon::Error, LoadStr(kIdsWarning), LoadStr(kIdsNameTaken));
+    CModalSeams::ShowMessage(list_, CModalSeams::Icon::Error, LoadStr(kIdsWarning), NameTakenText(text));
     QMetaObject::invokeMethod(this, &CQuilletVw::OnRename, Qt::QueuedConnection);
 }
 

@@ -61,7 +61,9 @@ TEST_F(ListTest, RenamingCutsToThirtyOneBytesRestoresAnEmptyNameAndRefusesATaken
     Commit(Rename(0), "Second");
     ASSERT_EQ(CModalSeams::MessagesShown().size(), 1u);
     EXPECT_EQ(CModalSeams::MessagesShown()[0].caption, "Warning");
-    EXPECT_EQ(CModalSeams::MessagesShown()[0].text, "Audio data with the same name already exists in the list.");
+    EXPECT_EQ(CModalSeams::MessagesShown()[0].text,
+              "Audio data with the same name already exists in the list.\n\nAnother entry is already named "
+              "\u201cSecond\u201d.");
     EXPECT_EQ(CModalSeams::MessagesShown()[0].icon, CModalSeams::Icon::Error);
     EXPECT_EQ(Model().Row(0)->GetName(), std::string(31, 'r'));
     // Editing starts again on the same row.

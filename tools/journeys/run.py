@@ -14,6 +14,7 @@ import faults  # noqa: E402,F401
 import desk_windows  # noqa: E402,F401
 import desk_add  # noqa: E402,F401
 import desk_install  # noqa: E402,F401
+import desk_list  # noqa: E402,F401
 
 SHOTS = os.path.join(harness.ROOT, "build", "journeys")
 
