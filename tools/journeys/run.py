@@ -11,6 +11,7 @@ import harness  # noqa: E402
 from registry import JOURNEYS  # noqa: E402
 import basics  # noqa: E402,F401
 import faults  # noqa: E402,F401
+import desk_edit  # noqa: E402,F401
 
 SHOTS = os.path.join(harness.ROOT, "build", "journeys")
 
