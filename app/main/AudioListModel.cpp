@@ -164,6 +164,19 @@ void CAudioListModel::SetChecked(int index, bool checked) {
     Q_EMIT checkedRowsChanged();
 }
 
+void CAudioListModel::SetChecked(const std::vector<int>& indexes, bool checked) {
+    int first = rowCount();
+    int last = -1;
+    for (const int index : indexes)
+        if (list_.SetChecked(index, checked)) {
+            first = std::min(first, index);
+            last = std::max(last, index);
+        }
+    if (last < 0) return;
+    Q_EMIT dataChanged(this->index(first, kName), this->index(last, kName), {Qt::CheckStateRole});
+    Q_EMIT checkedRowsChanged();
+}
+
 void CAudioListModel::SetName(int index, const std::string& name) {
     if (CAudioRow* row = Row(index)) {
         row->SetName(name);

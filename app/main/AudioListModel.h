@@ -50,6 +50,8 @@ public:
     CAudioRow* Row(int index) const { return list_.Row(index); }
     bool IsChecked(int index) const { return list_.IsChecked(index); }
     void SetChecked(int index, bool checked);
+    // The same for many rows, with one notice to the view and the total.
+    void SetChecked(const std::vector<int>& indexes, bool checked);
     void SetName(int index, const std::string& name);
     // The list's rename rule; the cell shows the name it leaves.
     ListRenameResult Rename(int index, const std::string& typed, const std::string& before);

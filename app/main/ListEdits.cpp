@@ -65,11 +65,18 @@ CCheckRows::CCheckRows(CListEditTarget& target, const std::vector<int>& rows, bo
 }
 
 void CCheckRows::redo() {
-    for (const CAudioRow* row : rows_) Model().SetChecked(Model().IndexOf(row), checked_);
+    Model().SetChecked(Indexes(), checked_);
 }
 
 void CCheckRows::undo() {
-    for (const CAudioRow* row : rows_) Model().SetChecked(Model().IndexOf(row), !checked_);
+    Model().SetChecked(Indexes(), !checked_);
+}
+
+std::vector<int> CCheckRows::Indexes() const {
+    std::vector<int> indexes;
+    indexes.reserve(rows_.size());
+    for (const CAudioRow* row : rows_) indexes.push_back(Model().IndexOf(row));
+    return indexes;
 }
 
 void CAdjustRow::Restore(const CRowOutput& output) {

@@ -83,7 +83,8 @@ private:
     std::string after_;
 };
 
-// Rows checked or unchecked; undo gives each row its own former state back.
+// Rows checked or unchecked; as only rows of the other state take part, undo gives each its own
+// former state back.
 class CCheckRows final : public CListEdit {
 public:
     // The rows of `rows` whose state differs from `checked`; none when all have it.
@@ -94,6 +95,8 @@ public:
     void undo() override;
 
 private:
+    std::vector<int> Indexes() const;
+
     std::vector<CAudioRow*> rows_;
     bool checked_;
 };
