@@ -13,13 +13,12 @@ class CWaveItem;
 // WAVE row's ADPCM output (its PCM never changes, so it is not copied) or a MIDI row's song.
 class CRowOutput {
 public:
-    // The row's output now; empty for a row without a loaded item.
+    // The row's output now; none for a row without a loaded item, which then restores nothing.
     explicit CRowOutput(const CAudioRow& row);
     CRowOutput(CRowOutput&&) noexcept;
     CRowOutput& operator=(CRowOutput&&) noexcept;
     ~CRowOutput();
 
-    bool IsEmpty() const { return !wave_ && !smf_; }
     // Gives the row this output back, its name kept, and updates its size and play time; false
     // when the row is of the other class or memory ran out (the row is then unchanged).
     bool RestoreTo(CAudioRow& row) const;

@@ -317,14 +317,15 @@ void CQuilletVw::CheckRows(const std::vector<int>& indexes, bool checked) {
 }
 
 void CQuilletVw::OnUndo() {
-    if (!IsCommandEnabled(ids::kCmdUndo)) return;
+    // An open name editor takes Ctrl+Z itself; a menu click waits for the rename to end.
+    if (!IsCommandEnabled(ids::kCmdUndo) || list_->IsRenaming()) return;
     QWidget* focused = window()->focusWidget();
     edits_->undo();
     ApplyFocusRuleFrom(focused);
 }
 
 void CQuilletVw::OnRedo() {
-    if (!IsCommandEnabled(ids::kCmdRedo)) return;
+    if (!IsCommandEnabled(ids::kCmdRedo) || list_->IsRenaming()) return;
     QWidget* focused = window()->focusWidget();
     edits_->redo();
     ApplyFocusRuleFrom(focused);
