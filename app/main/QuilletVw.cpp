@@ -517,7 +517,7 @@ void CQuilletVw::RunAddFiles() {
 bool CQuilletVw::AddRow(std::unique_ptr<CAudioRow>& row) {
     CAudioRow* const added = row.get();
     if (model_->Add(row) != ListAddResult::kAdded) return false;
-    addedRows_.push_back(added);
+    if (reading_) addedRows_.push_back(added);
     return true;
 }
 
