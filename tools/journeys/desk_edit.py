@@ -85,7 +85,8 @@ def edit_check_keys(j):
     main = j.window(MAIN_TITLE)
     program.wait_names(["music001", "music002", "music003"])
     wait_checks(program, [True, True, True])
-    j.keys(main, "Home", "shift+Down", "ctrl+shift+k")
+    j.click(program.cell_centre(0, 1))
+    j.keys(main, "shift+Down", "ctrl+shift+k")
     wait_checks(program, [False, False, True])
     j.keys(main, "Up", "Down", "ctrl+k")
     wait_checks(program, [False, True, True])
@@ -124,7 +125,8 @@ def edit_undo_delete(j):
     program = j.start(*SONGS)
     main = j.window(MAIN_TITLE)
     everything = program.wait_names(["music001", "music002", "music003"])
-    j.keys(main, "Home", "ctrl+a", "Delete")
+    j.click(program.cell_centre(0, 1))
+    j.keys(main, "ctrl+a", "Delete")
     program.wait_names([])
     j.keys(main, "ctrl+z")
     program.wait_rows("every row back as it was", lambda rows: rows == everything)
@@ -149,7 +151,8 @@ def edit_undo_rename_check(j):
     program = j.start(*SONGS[:2])
     main = j.window(MAIN_TITLE)
     program.wait_names(["music001", "music002"])
-    j.keys(main, "Home", "ctrl+r")
+    j.click(program.cell_centre(0, 1))
+    j.keys(main, "ctrl+r")
     j.type("Dawn")
     j.keys(main, "Return")
     program.wait_names(["Dawn", "music002"])
@@ -186,7 +189,8 @@ def edit_undo_volume(j):
     main = j.window(MAIN_TITLE)
     first = program.wait_rows("the Tone row", lambda rows: len(rows) == 1)[0]
     title = "Tone - Volume Conversion Control"
-    j.keys(main, "Home", "alt+e", "v")
+    j.click(program.cell_centre(0, 1))
+    j.keys(main, "alt+e", "v")
     j.keys(j.window(title), "End")
     j.click_control(program, "push button", "OK", within=program.window(title))
     j.gone(title)
@@ -210,8 +214,9 @@ def edit_undo_volume(j):
     reference = os.path.join(out, "Tone.PDB")
     with open(installed, "rb") as a, open(reference, "rb") as b:
         mine, theirs = a.read(), b.read()
-    # Apart from the header's dates (bytes 36 to 47) the bytes are the same.
-    expect(len(mine) == len(theirs) and mine[:36] == theirs[:36] and mine[48:] == theirs[48:],
+    # Apart from the database name (made unique by the time of writing) and the header's dates, the
+    # bytes are the same.
+    expect(len(mine) == len(theirs) and mine[32:36] == theirs[32:36] and mine[48:] == theirs[48:],
            "the installed sound equals the unadjusted conversion (%d and %d bytes)" % (len(mine), len(theirs)))
     exit_by_menu(j, program)
 
