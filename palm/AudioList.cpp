@@ -63,6 +63,22 @@ std::string CAudioList::FitName(std::string_view typed) {
     return CutToLegacyBytes(typed, kNameBytes, CurrentLegacyCodePage());
 }
 
+std::vector<std::unique_ptr<CAudioRow>> CAudioList::Take(int index, int count) {
+    std::vector<std::unique_ptr<CAudioRow>> rows;
+    if (index < 0 || count <= 0 || index + count > Count()) return rows;
+    const auto first = entries_.begin() + index;
+    rows.reserve(size_t(count));
+    for (auto entry = first; entry != first + count; ++entry) rows.push_back(std::move(entry->row));
+    entries_.erase(first, first + count);
+    return rows;
+}
+
+void CAudioList::Insert(int index, std::unique_ptr<CAudioRow> row, bool checked) {
+    if (!row) return;
+    const int at = std::clamp(index, 0, Count());
+    entries_.insert(entries_.begin() + at, {std::move(row), checked});
+}
+
 ListRenameResult CAudioList::Rename(int index, std::string_view typed, const std::string& before) {
     CAudioRow* row = Row(index);
     const std::string name = FitName(typed);
@@ -104,6 +120,12 @@ uint64_t CAudioList::CheckedTotal() const {
 int CAudioList::FindName(std::string_view name, int except) const {
     for (int i = 0; i < Count(); ++i)
         if (i != except && entries_[size_t(i)].row->GetName() == name) return i;
+    return -1;
+}
+
+int CAudioList::IndexOf(const CAudioRow* row) const {
+    for (int i = 0; i < Count(); ++i)
+        if (entries_[size_t(i)].row.get() == row) return i;
     return -1;
 }
 

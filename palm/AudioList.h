@@ -56,6 +56,10 @@ public:
     ListAddResult Add(std::unique_ptr<CAudioRow>& row);
     void Remove(int index);
     void Clear() { entries_.clear(); }
+    // Takes `count` rows from `index` out of the list, in list order; the caller owns them then.
+    std::vector<std::unique_ptr<CAudioRow>> Take(int index, int count);
+    // Puts a row taken out before at `index` (the end when beyond), as it is.
+    void Insert(int index, std::unique_ptr<CAudioRow> row, bool checked);
 
     // The longest start of `typed` that a name may be: 31 bytes of the legacy code page, cut
     // between whole characters. The rename editor stops where this stops.
@@ -70,6 +74,8 @@ public:
     uint64_t CheckedTotal() const;
     // The index of the first row whose name is exactly `name`, other than `except`; -1 when none.
     int FindName(std::string_view name, int except = -1) const;
+    // The index of `row` in the list; -1 when the list does not hold it.
+    int IndexOf(const CAudioRow* row) const;
     // The index of the first row whose source is the file `path` names; -1 when none.
     int FindPath(const std::string& path) const;
     // Every row with its check state, in list order, as an installation run takes them.

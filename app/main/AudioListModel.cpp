@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <algorithm>
 
 #include "app/common/CellTexts.h"
 #include "app/common/StringTable.h"
@@ -87,7 +88,7 @@ Qt::ItemFlags CAudioListModel::flags(const QModelIndex& index) const {
 
 bool CAudioListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (role != Qt::CheckStateRole || !index.isValid() || index.column() != kName) return false;
-    SetChecked(index.row(), value.toInt() == Qt::Checked);
+    Q_EMIT checkRequested(index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 
@@ -111,6 +112,46 @@ void CAudioListModel::Remove(int index) {
     Q_EMIT checkedRowsChanged();
 }
 
+std::vector<HeldRow> CAudioListModel::TakeRows(const std::vector<int>& indexes) {
+    std::vector<HeldRow> held;
+    held.reserve(indexes.size());
+    // From the end, one run of adjacent rows at a time: the rows before a run keep their indexes,
+    // and a whole list goes in one step.
+    for (size_t end = indexes.size(); end > 0;) {
+        size_t begin = end - 1;
+        while (begin > 0 && indexes[begin - 1] == indexes[begin] - 1) --begin;
+        const int first = indexes[begin];
+        const int count = int(end - begin);
+        if (first < 0 || first + count > rowCount()) return held;
+        std::vector<bool> checks;
+        for (int i = first; i < first + count; ++i) checks.push_back(list_.IsChecked(i));
+        beginRemoveRows({}, first, first + count - 1);
+        std::vector<std::unique_ptr<CAudioRow>> rows = list_.Take(first, count);
+        endRemoveRows();
+        for (int i = count - 1; i >= 0; --i) held.push_back({first + i, checks[size_t(i)], std::move(rows[size_t(i)])});
+        end = begin;
+    }
+    std::reverse(held.begin(), held.end());
+    Q_EMIT checkedRowsChanged();
+    return held;
+}
+
+void CAudioListModel::PutRows(std::vector<HeldRow>& rows) {
+    // One run of adjacent indexes at a time, as they were taken.
+    for (size_t begin = 0; begin < rows.size();) {
+        size_t end = begin + 1;
+        while (end < rows.size() && rows[end].index == rows[end - 1].index + 1) ++end;
+        const int first = std::min(rows[begin].index, rowCount());
+        beginInsertRows({}, first, first + int(end - begin) - 1);
+        for (size_t i = begin; i < end; ++i)
+            list_.Insert(first + int(i - begin), std::move(rows[i].row), rows[i].checked);
+        endInsertRows();
+        begin = end;
+    }
+    rows.clear();
+    Q_EMIT checkedRowsChanged();
+}
+
 void CAudioListModel::Clear() {
     if (list_.Count() == 0) return;
     beginResetModel();
@@ -123,6 +164,19 @@ void CAudioListModel::SetChecked(int index, bool checked) {
     if (!list_.SetChecked(index, checked)) return;
     const QModelIndex cell = this->index(index, kName);
     Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole});
+    Q_EMIT checkedRowsChanged();
+}
+
+void CAudioListModel::SetChecked(const std::vector<int>& indexes, bool checked) {
+    int first = rowCount();
+    int last = -1;
+    for (const int index : indexes)
+        if (list_.SetChecked(index, checked)) {
+            first = std::min(first, index);
+            last = std::max(last, index);
+        }
+    if (last < 0) return;
+    Q_EMIT dataChanged(this->index(first, kName), this->index(last, kName), {Qt::CheckStateRole});
     Q_EMIT checkedRowsChanged();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "palm/AudioList.h"
 
@@ -12,6 +13,13 @@ namespace tonaro {
 // The audio list as the view shows it: it wraps the core's CAudioList, which owns the rows and
 // keeps the list's rules, and gives the view the cell texts, the check boxes and the red play
 // time and size of shortened entries.
+// A row out of the list with where it stood and its check state, to be put back as it was.
+struct HeldRow {
+    int index;
+    bool checked;
+    std::unique_ptr<CAudioRow> row;
+};
+
 class CAudioListModel final : public QAbstractTableModel {
     Q_OBJECT
 
@@ -26,7 +34,7 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
-    // Only the check state is set through the model; names change through SetName.
+    // A click on a check box asks for the change through checkRequested; names change through SetName.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 
     // Appends a row, checked, under a name of its own; on failure the caller keeps the row.
@@ -34,9 +42,16 @@ public:
     // Deletes the row and its item.
     void Remove(int index);
     void Clear();
+    // Takes the rows at `indexes` (ascending) out of the list, in list order.
+    std::vector<HeldRow> TakeRows(const std::vector<int>& indexes);
+    // Puts held rows back at their indexes, in ascending order of index.
+    void PutRows(std::vector<HeldRow>& rows);
+    int IndexOf(const CAudioRow* row) const { return list_.IndexOf(row); }
     CAudioRow* Row(int index) const { return list_.Row(index); }
     bool IsChecked(int index) const { return list_.IsChecked(index); }
     void SetChecked(int index, bool checked);
+    // The same for many rows, with one notice to the view and the total.
+    void SetChecked(const std::vector<int>& indexes, bool checked);
     void SetName(int index, const std::string& name);
     // The list's rename rule; the cell shows the name it leaves.
     ListRenameResult Rename(int index, const std::string& typed, const std::string& before);
@@ -52,6 +67,8 @@ public:
 Q_SIGNALS:
     // A check box changed, a row came or went: the checked total may differ.
     void checkedRowsChanged();
+    // A check box was clicked: the row's owner decides and calls SetChecked.
+    void checkRequested(int index, bool checked);
 
 private:
     void NameChanged(int index);

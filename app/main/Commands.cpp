@@ -39,9 +39,19 @@ bool Playing(const CommandState& s) {
 bool HasChecked(const CommandState& s) {
     return s.hasChecked;
 }
+bool HasRows(const CommandState& s) {
+    return s.hasRows && !s.adding;
+}
+bool CanUndo(const CommandState& s) {
+    return s.canUndo && !s.adding;
+}
+bool CanRedo(const CommandState& s) {
+    return s.canRedo && !s.adding;
+}
 
 // Rows in the order of the menus; on X11 the standard Delete key also binds Ctrl+D, so Delete
-// keeps the designed key.
+// keeps the designed key. Space plays, so the checks take Ctrl+K and its variants; Redo adds
+// Ctrl+Y, which people coming from other desktops press, to the platform's keys.
 const Command kCommands[] = {
     {.id = kCmdAdd,
      .actionName = "actionAdd",
@@ -85,12 +95,30 @@ const Command kCommands[] = {
      .separatorBefore = true,
      .onFrame = &CMainFrame::OnExit,
      .enabled = &NotAdding},
+    {.id = kCmdUndo,
+     .actionName = "actionUndo",
+     .text = TemplateText::kMenuUndo,
+     .standardKey = Key::Undo,
+     .prompt = kIdsPromptUndo,
+     .menu = TemplateText::kMenuEdit,
+     .onView = &CQuilletVw::OnUndo,
+     .enabled = &CanUndo},
+    {.id = kCmdRedo,
+     .actionName = "actionRedo",
+     .text = TemplateText::kMenuRedo,
+     .standardKey = Key::Redo,
+     .key = "Ctrl+Shift+Z; Ctrl+Y",
+     .prompt = kIdsPromptRedo,
+     .menu = TemplateText::kMenuEdit,
+     .onView = &CQuilletVw::OnRedo,
+     .enabled = &CanRedo},
     {.id = kCmdRename,
      .actionName = "actionRename",
      .text = TemplateText::kMenuRename,
      .key = "Ctrl+R",
      .prompt = kIdsPromptRename,
      .menu = TemplateText::kMenuEdit,
+     .separatorBefore = true,
      .contextPlace = 1,
      .button = CommandButton{"renameButton", TemplateText::kButtonRename, "", kHelpRename, false},
      .onView = &CQuilletVw::OnRename,
@@ -113,6 +141,39 @@ const Command kCommands[] = {
      .button = CommandButton{"adjustVolumeButton", TemplateText::kButtonAdjustVolume, "", kHelpAdjustVolume, false},
      .onView = &CQuilletVw::OnAdjustVolume,
      .enabled = &CurrentIdle},
+    {.id = kCmdCheck,
+     .actionName = "actionCheck",
+     .text = TemplateText::kMenuCheck,
+     .key = "Ctrl+K",
+     .prompt = kIdsPromptCheck,
+     .menu = TemplateText::kMenuEdit,
+     .separatorBefore = true,
+     .onView = &CQuilletVw::OnCheck,
+     .enabled = &HasSelection},
+    {.id = kCmdUncheck,
+     .actionName = "actionUncheck",
+     .text = TemplateText::kMenuUncheck,
+     .key = "Ctrl+Shift+K",
+     .prompt = kIdsPromptUncheck,
+     .menu = TemplateText::kMenuEdit,
+     .onView = &CQuilletVw::OnUncheck,
+     .enabled = &HasSelection},
+    {.id = kCmdCheckAll,
+     .actionName = "actionCheckAll",
+     .text = TemplateText::kMenuCheckAll,
+     .key = "Ctrl+Alt+K",
+     .prompt = kIdsPromptCheckAll,
+     .menu = TemplateText::kMenuEdit,
+     .onView = &CQuilletVw::OnCheckAll,
+     .enabled = &HasRows},
+    {.id = kCmdUncheckAll,
+     .actionName = "actionUncheckAll",
+     .text = TemplateText::kMenuUncheckAll,
+     .key = "Ctrl+Alt+Shift+K",
+     .prompt = kIdsPromptUncheckAll,
+     .menu = TemplateText::kMenuEdit,
+     .onView = &CQuilletVw::OnUncheckAll,
+     .enabled = &HasRows},
     {.id = kCmdPlay,
      .actionName = "actionPlay",
      .text = TemplateText::kMenuPlay,

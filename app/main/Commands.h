@@ -21,6 +21,9 @@ struct CommandState {
     bool playerReady = false;
     bool hasChecked = false;  // the list is not empty and the checked total is not 0
     bool adding = false;      // an add-files batch runs until its warnings are closed
+    bool hasRows = false;
+    bool canUndo = false;
+    bool canRedo = false;
 };
 
 // A command's button on the main form.
@@ -38,7 +41,8 @@ struct Command {
     const char* actionName;  // object name of its action
     TemplateText text;       // menu text; also the action's text where no menu shows it
     // The platform's standard key where its binding on Linux is exactly the designed key, else the
-    // designed key; none when both are unset.
+    // designed key; none when both are unset. Keys ("Ctrl+Y; Ctrl+Shift+Z") beside a standard key
+    // come first, the menu showing the first, and the platform's keys are bound as well.
     QKeySequence::StandardKey standardKey = QKeySequence::UnknownKey;
     const char* key = "";
     int prompt = 0;                         // status-bar prompt, 0 for none

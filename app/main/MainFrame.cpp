@@ -65,10 +65,12 @@ void CMainFrame::CreateActions() {
         auto* action = new QAction(LoadStr(command.text), this);
         action->setObjectName(QString::fromLatin1(command.actionName));
         action->setData(command.id);
+        QList<QKeySequence> keys;
+        if (*command.key) keys = QKeySequence::listFromString(QString::fromLatin1(command.key));
         if (command.standardKey != QKeySequence::UnknownKey)
-            action->setShortcuts(command.standardKey);
-        else if (*command.key)
-            action->setShortcut(QKeySequence(QString::fromLatin1(command.key)));
+            for (const QKeySequence& key : QKeySequence::keyBindings(command.standardKey))
+                if (!keys.contains(key)) keys.push_back(key);
+        action->setShortcuts(keys);
         if (command.prompt) action->setStatusTip(LoadStr(command.prompt));
         if (command.onView)
             connect(action, &QAction::triggered, view_, command.onView);
@@ -120,6 +122,8 @@ QAction* CMainFrame::Action(int command) const {
 void CMainFrame::UpdateActions() {
     const CommandState state = view_->CommandStateNow();
     for (const Command& command : Commands()) actions_[command.id]->setEnabled(command.enabled(state));
+    actions_[ids::kCmdUndo]->setText(view_->UndoMenuText());
+    actions_[ids::kCmdRedo]->setText(view_->RedoMenuText());
 }
 
 void CMainFrame::ShowTotal(uint64_t total) {

@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QUndoStack>
 #include <algorithm>
+#include <numeric>
+#include <utility>
 
 #include "app/add/AddFileDialog.h"
 #include "app/add/AddWarningDlg.h"
@@ -28,6 +31,7 @@
 #include "app/main/Commands.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
+#include "palm/RowOutput.h"
 #include "preview/PreviewPlayer.h"
 
 namespace tonaro {
@@ -53,7 +57,8 @@ CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallCont
       receiver_(this),
       model_(new CAudioListModel(this)),
       list_(new CAudioListCtrl(this)),
-      installCommands_(*this, install) {
+      installCommands_(*this, install),
+      edits_(new QUndoStack(this)) {
     setObjectName(QStringLiteral("mainView"));
     for (const Command& command : Commands())
         if (command.button) buttons_[command.id] = MakeButton(command);
@@ -74,6 +79,9 @@ CQuilletVw::CQuilletVw(std::unique_ptr<CPreviewPlayer> player, const InstallCont
     for (size_t i = 1; i < std::size(chain); ++i) setTabOrder(chain[i - 1], chain[i]);
 
     connect(model_, &CAudioListModel::checkedRowsChanged, this, &CQuilletVw::UpdateCheckedTotal);
+    connect(model_, &CAudioListModel::checkRequested, this,
+            [this](int index, bool checked) { CheckRows({index}, checked); });
+    connect(edits_, &QUndoStack::indexChanged, this, &CQuilletVw::UpdateCommandStates);
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &CQuilletVw::ApplyFocusRule);
     connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this, &CQuilletVw::ApplyFocusRule);
     connect(list_, &CAudioListCtrl::nameEdited, this, &CQuilletVw::OnNameEdited, Qt::QueuedConnection);
@@ -209,6 +217,9 @@ CommandState CQuilletVw::CommandStateNow() const {
     state.playerReady = player_->IsReady();
     state.hasChecked = model_->rowCount() > 0 && CheckedTotal() != 0;
     state.adding = adding_;
+    state.hasRows = model_->rowCount() > 0;
+    state.canUndo = edits_->canUndo();
+    state.canRedo = edits_->canRedo();
     return state;
 }
 
@@ -287,7 +298,89 @@ void CQuilletVw::OnAddFolder() {
 }
 
 void CQuilletVw::OnDelete() {
-    RemoveRows(list_->SelectedIndexes());
+    std::vector<CAudioRow*> rows;
+    for (const int index : list_->SelectedIndexes()) rows.push_back(model_->Row(index));
+    if (rows.empty()) return;
+    Push(new CRowsInOut(*this, TemplateText::kEditDelete, std::move(rows), CRowsInOut::Redo::kTakeOut));
+}
+
+void CQuilletVw::OnCheck() {
+    CheckRows(list_->SelectedIndexes(), true);
+}
+
+void CQuilletVw::OnUncheck() {
+    CheckRows(list_->SelectedIndexes(), false);
+}
+
+void CQuilletVw::OnCheckAll() {
+    std::vector<int> all(size_t(model_->rowCount()));
+    std::iota(all.begin(), all.end(), 0);
+    CheckRows(all, true);
+}
+
+void CQuilletVw::OnUncheckAll() {
+    std::vector<int> all(size_t(model_->rowCount()));
+    std::iota(all.begin(), all.end(), 0);
+    CheckRows(all, false);
+}
+
+void CQuilletVw::CheckRows(const std::vector<int>& indexes, bool checked) {
+    auto edit = std::make_unique<CCheckRows>(static_cast<CListEditTarget&>(*this), indexes, checked);
+    if (!edit->IsEmpty()) Push(edit.release());
+}
+
+void CQuilletVw::OnUndo() {
+    // An open name editor takes Ctrl+Z itself; a menu click waits for the rename to end.
+    if (!IsCommandEnabled(ids::kCmdUndo) || list_->IsRenaming()) return;
+    QWidget* focused = window()->focusWidget();
+    edits_->undo();
+    ApplyFocusRuleFrom(focused);
+}
+
+void CQuilletVw::OnRedo() {
+    if (!IsCommandEnabled(ids::kCmdRedo) || list_->IsRenaming()) return;
+    QWidget* focused = window()->focusWidget();
+    edits_->redo();
+    ApplyFocusRuleFrom(focused);
+}
+
+QString CQuilletVw::UndoMenuText() const {
+    return edits_->canUndo() ? LoadStr(TemplateText::kMenuUndoWhat).arg(edits_->undoText())
+                             : LoadStr(TemplateText::kMenuUndo);
+}
+
+QString CQuilletVw::RedoMenuText() const {
+    return edits_->canRedo() ? LoadStr(TemplateText::kMenuRedoWhat).arg(edits_->redoText())
+                             : LoadStr(TemplateText::kMenuRedo);
+}
+
+void CQuilletVw::Push(QUndoCommand* edit) {
+    QWidget* focused = window()->focusWidget();
+    edits_->push(edit);
+    ApplyFocusRuleFrom(focused);
+}
+
+void CQuilletVw::ReleaseRow(const CAudioRow& row) {
+    if (&row == playingRow_ || row.Playing()) StopPreview();
+}
+
+void CQuilletVw::SelectRows(const std::vector<int>& indexes) {
+    QItemSelectionModel* selection = list_->selectionModel();
+    if (indexes.empty()) {
+        selection->clear();
+        return;
+    }
+    // One range per run of adjacent rows, so that selecting a whole list is one step.
+    QItemSelection rows;
+    for (size_t begin = 0, end = 1; begin < indexes.size(); begin = end++) {
+        while (end < indexes.size() && indexes[end] == indexes[end - 1] + 1) ++end;
+        rows.select(model_->index(indexes[begin], 0),
+                    model_->index(indexes[end - 1], CAudioListModel::kColumnCount - 1));
+    }
+    const QModelIndex current = model_->index(indexes.front(), CAudioListModel::kName);
+    selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    selection->select(rows, QItemSelectionModel::ClearAndSelect);
+    list_->scrollTo(current);
 }
 
 void CQuilletVw::OnRename() {
@@ -298,7 +391,15 @@ void CQuilletVw::OnRename() {
 }
 
 void CQuilletVw::OnNameEdited(int row, const QString& text) {
-    if (model_->Rename(row, text.toStdString(), list_->NameBeforeEdit()) != ListRenameResult::kTaken) return;
+    const std::string before = list_->NameBeforeEdit();
+    CAudioRow* renamed = model_->Row(row);
+    const ListRenameResult result = model_->Rename(row, text.toStdString(), before);
+    if (result == ListRenameResult::kRenamed) Push(new CRenameRow(*this, *renamed, before, renamed->GetName()));
+    if (result != ListRenameResult::kTaken) {
+        // Wherever the new name puts the row, the selection goes with it.
+        if (const int index = model_->IndexOf(renamed); index >= 0) SelectRows({index});
+        return;
+    }
     CModalSeams::ShowMessage(list_, CModalSeams::Icon::Error, LoadStr(kIdsWarning), NameTakenText(text));
     QMetaObject::invokeMethod(this, &CQuilletVw::OnRename, Qt::QueuedConnection);
 }
@@ -342,21 +443,25 @@ void CQuilletVw::OnPlayToggle() {
 }
 
 template <typename Dialog>
-void CQuilletVw::RunAdjustDialog(int command) {
+void CQuilletVw::RunAdjustDialog(int command, TemplateText editName) {
     CAudioRow* row = CurrentRow();
     if (!IsCommandEnabled(command) || !row->Item()) return;
     const int index = CurrentIndex();
+    CRowOutput before(*row);
     Dialog dialog(*row, *player_, this);
-    if (CModalSeams::RunDialog(dialog) == QDialog::Accepted) RefreshRow(index);
+    if (CModalSeams::RunDialog(dialog) == QDialog::Accepted) {
+        RefreshRow(index);
+        Push(new CAdjustRow(*this, editName, *row, std::move(before)));
+    }
     ApplyFocusRule();
 }
 
 void CQuilletVw::OnAdjustRate() {
-    RunAdjustDialog<CSampleRateDlg>(ids::kCmdAdjustRate);
+    RunAdjustDialog<CSampleRateDlg>(ids::kCmdAdjustRate, TemplateText::kEditAdjustRate);
 }
 
 void CQuilletVw::OnAdjustVolume() {
-    RunAdjustDialog<CVolumeDlg>(ids::kCmdAdjustVolume);
+    RunAdjustDialog<CVolumeDlg>(ids::kCmdAdjustVolume, TemplateText::kEditAdjustVolume);
 }
 
 void CQuilletVw::OnInstall() {
@@ -404,8 +509,12 @@ void CQuilletVw::RunAddFiles() {
     adding_ = true;
     reading_ = true;
     QWidget* focused = window()->focusWidget();
+    addedRows_.clear();
     ReadPendingFiles(*this, pendingFiles_, failures_);
     reading_ = false;
+    if (!addedRows_.empty())
+        edits_->push(
+            new CRowsInOut(*this, TemplateText::kEditAdd, std::exchange(addedRows_, {}), CRowsInOut::Redo::kPutIn));
     ApplyFocusRuleFrom(focused);
     if (!failures_.IsEmpty()) {
         CAddWarningDlg warning(failures_.unsupported, failures_.duplicates, window(), failures_.unreadable);
@@ -417,12 +526,16 @@ void CQuilletVw::RunAddFiles() {
 }
 
 bool CQuilletVw::AddRow(std::unique_ptr<CAudioRow>& row) {
-    return model_->Add(row) == ListAddResult::kAdded;
+    CAudioRow* const added = row.get();
+    if (model_->Add(row) != ListAddResult::kAdded) return false;
+    if (reading_) addedRows_.push_back(added);
+    return true;
 }
 
 void CQuilletVw::RemoveRows(const std::vector<int>& indexes) {
     if (indexes.empty()) return;
     QWidget* focused = window()->focusWidget();
+    edits_->clear();
     {
         // The loop lets waiting events through; work they would start waits for its end.
         const CIdleGate::Step deleting;
@@ -462,6 +575,7 @@ void CQuilletVw::UpdateCheckedTotal() {
 
 void CQuilletVw::CloseAll() {
     StopPreview();
+    edits_->clear();
     model_->Clear();
 }
 

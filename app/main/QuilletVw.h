@@ -10,9 +10,11 @@
 #include "app/add/AddFilesRun.h"
 #include "app/common/PlayEvents.h"
 #include "app/install/InstallCommands.h"
+#include "app/main/ListEdits.h"
 
 class QLabel;
 class QPushButton;
+class QUndoStack;
 
 namespace tonaro {
 
@@ -26,7 +28,10 @@ struct CommandState;
 // The working surface of the main window: the audio list, the eight command buttons and the
 // preview's time label. It owns the rows (through its model), the preview player and the
 // pending lists of the add-files flow; every command of the menus, buttons and keys ends here.
-class CQuilletVw final : public QWidget, private CAddFilesTarget, private CInstallCommandsTarget {
+class CQuilletVw final : public QWidget,
+                         private CAddFilesTarget,
+                         private CInstallCommandsTarget,
+                         private CListEditTarget {
     Q_OBJECT
 
 public:
@@ -51,6 +56,15 @@ public:
     void OnAdjustVolume();
     void OnInstall();
     void OnSaveToFolder();
+    void OnCheck();
+    void OnUncheck();
+    void OnCheckAll();
+    void OnUncheckAll();
+    void OnUndo();
+    void OnRedo();
+    // The Undo and Redo items' texts, naming the edit they would undo or redo.
+    QString UndoMenuText() const;
+    QString RedoMenuText() const;
     // What the enabling rules of the commands (Commands.h) look at now.
     CommandState CommandStateNow() const;
     bool IsCommandEnabled(int id) const;
@@ -69,7 +83,8 @@ public:
     CAudioListCtrl& List() const { return *list_; }
     CPreviewPlayer& Player() const { return *player_; }
     bool AddRow(std::unique_ptr<CAudioRow>& row) override;
-    // Deletes the rows at `indexes` (ascending), stopping a preview of any of them first.
+    // Deletes the rows at `indexes` (ascending) for good, stopping a preview of any of them first:
+    // installed rows leave the list, and the edits before no longer apply.
     void RemoveRows(const std::vector<int>& indexes) override;
     void RefreshRow(int index);
     uint64_t CheckedTotal() const;
@@ -109,12 +124,19 @@ private:
     void UpdateCommandStates();
     void SetDefaultButton(QPushButton* button);
     void PlayRow(int index);
-    // Runs an adjustment dialog for the current row; after OK its cells and the total follow.
+    // Runs an adjustment dialog for the current row; after OK its cells and the total follow, and
+    // the change is kept for Undo under `editName`.
     template <typename Dialog>
-    void RunAdjustDialog(int command);
+    void RunAdjustDialog(int command, TemplateText editName);
     void OnNameEdited(int row, const QString& text);
     void OnPlayerEvent(const CPlayEvent& event);
     void UpdateCheckedTotal();
+    // Does `edit` and keeps it for Undo; the focus rule follows.
+    void Push(QUndoCommand* edit);
+    void CheckRows(const std::vector<int>& indexes, bool checked);
+    CAudioListModel& EditedModel() override { return *model_; }
+    void ReleaseRow(const CAudioRow& row) override;
+    void SelectRows(const std::vector<int>& indexes) override;
 
     std::unique_ptr<CPreviewPlayer> player_;
     CWindowPlayReceiver receiver_;
@@ -138,6 +160,8 @@ private:
     QStringList pendingFiles_;
     AddFailures failures_;
     CInstallCommands installCommands_;
+    QUndoStack* edits_;
+    std::vector<CAudioRow*> addedRows_;  // by the add-files batch that runs
 };
 
 }  // namespace tonaro

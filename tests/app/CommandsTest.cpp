@@ -35,7 +35,10 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
         {"&File",
          {"&Add... [Ctrl+O]", "Add &Folder... [Ctrl+Shift+O]", "&Delete [Del]", "-", "&Save Databases to Folder...",
           "-", "E&xit"}},
-        {"&Edit", {"&Rename [Ctrl+R]", "Adjust &Sampling Rate...", "Adjust &Volume..."}},
+        {"&Edit",
+         {"&Undo [Ctrl+Z]", "R&edo [Ctrl+Shift+Z]", "-", "&Rename [Ctrl+R]", "Adjust &Sampling Rate...",
+          "Adjust &Volume...", "-", "&Check [Ctrl+K]", "U&ncheck [Ctrl+Shift+K]", "Check &All [Ctrl+Alt+K]",
+          "Uncheck Al&l [Ctrl+Alt+Shift+K]"}},
         {"E&xecute", {"&Play", "&Stop", "-", "&Install on next HotSync... [Ctrl+I]"}},
         {"&Help", {"&Help...", "-", "&About Tonaro 2..."}},
     };
@@ -43,10 +46,13 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
     ASSERT_EQ(menus.size(), qsizetype(std::size(kMenus)));
     for (size_t i = 0; i < std::size(kMenus); ++i) {
         EXPECT_EQ(menus[i]->text(), kMenus[i].title);
-        EXPECT_EQ(Items(menus[i]->menu()->actions()), kMenus[i].items) << kMenus[i].title;
+        EXPECT_EQ(Items(menus[i]->menu()->actions()).join('|').toStdString(), kMenus[i].items.join('|').toStdString())
+            << kMenus[i].title;
     }
     EXPECT_EQ(Items(Frame().ContextMenu()->actions()), (QStringList{"&Rename [Ctrl+R]", "Adjust &Sampling Rate...",
                                                                     "Adjust &Volume...", "&Delete [Del]", "&Play"}));
+    // Redo takes Ctrl+Y too, whatever the platform's own keys.
+    EXPECT_TRUE(Frame().Action(ids::kCmdRedo)->shortcuts().contains(QKeySequence(QStringLiteral("Ctrl+Y"))));
     // Keys without a menu item belong to the window itself.
     QStringList windowKeys;
     for (const QAction* action : Frame().actions()) windowKeys << action->shortcut().toString();
@@ -68,6 +74,9 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
         {ids::kCmdInstall, "installButton", "Install during the next HotSync operation"},
         {ids::kCmdSaveToFolder, nullptr, "Save the checked files as databases in a folder"},
         {ids::kCmdAddFolder, nullptr, "Add the MIDI and WAVE files in a folder and below it"},
+        {ids::kCmdCheck, nullptr, "Check the selected files"},
+        {ids::kCmdUncheckAll, nullptr, "Uncheck every file in the list"},
+        {ids::kCmdUndo, nullptr, "Undo the last change to the list"},
     };
     for (const auto& p : kPrompts) {
         EXPECT_EQ(Frame().Action(p.command)->statusTip(), p.prompt);

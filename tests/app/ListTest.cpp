@@ -260,8 +260,9 @@ TEST_F(ListTest, DeletingThePlayingRowStopsThePreviewFirst) {
     EXPECT_EQ(View().PlayingRow(), nullptr);
     EXPECT_EQ(Names(), (std::vector<std::string>{"Other"}));
     EXPECT_TRUE(Frame().isEnabled());
-    // Nothing is selected now: the focus goes from Delete to Install.
-    EXPECT_TRUE(Button("installButton")->hasFocus());
+    // The selection moves on to the next row, so Delete keeps the focus.
+    EXPECT_EQ(View().CurrentIndex(), 0);
+    EXPECT_TRUE(Button("deleteButton")->hasFocus());
     Select(0);
     List().setFocus();
     Frame().Action(ids::kCmdDelete)->trigger();
