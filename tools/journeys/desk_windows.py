@@ -98,8 +98,8 @@ def remembered_places(j):
     j.keys(dialog, "ctrl+a")
     j.type(card)
     j.keys(dialog, "Return")
-    j.keys(j.window("Installation completed"), "Return")
-    j.gone("Installation completed")
+    j.keys(j.window("Databases saved"), "Return")
+    j.gone("Databases saved")
     # Install for the second user, chosen by a click in the list.
     j.keys(main, "ctrl+i")
     users = program.window(USERS_TITLE)

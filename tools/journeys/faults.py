@@ -210,9 +210,10 @@ def save_asks_replace(j):
 
     shown = wait_for("a window after the folder was chosen",
                      lambda: [t for t in program.dialogs() if t not in ("Save Databases to Folder", "Saving...")])
-    expect(shown != ["Installation completed"] or filecmp.cmp(old, keep, shallow=False),
+    saved = ["Databases saved"]
+    expect(shown != saved or filecmp.cmp(old, keep, shallow=False),
            "a question before Morning.PDB is replaced; it was replaced silently")
-    expect(shown != ["Installation completed"], "a question before Morning.PDB is replaced; %s came" % shown)
+    expect(shown != saved, "a question before Morning.PDB is replaced; %s came" % shown)
     j.press("Escape")
 
     # Whatever follows the answer (a note that nothing was saved) closes with Escape too.
