@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "app/common/StringTable.h"
@@ -42,10 +43,10 @@ QString SecondsText(uint32_t seconds) {
 }
 
 QString SizeText(uint32_t bytes) {
-    // The C locale groups no digits, as POSIX has it; there the text is the plain " %d byte".
+    // The C locale groups no digits, as POSIX has it; there the text is the plain " %1 byte".
     QLocale locale;
     if (locale.language() == QLocale::C) locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return LoadStr(kIdsByteFormat).replace(QLatin1String("%d"), locale.toString(qulonglong(bytes)));
+    return LoadStr(kIdsByteFormat, int(std::min<uint32_t>(bytes, INT_MAX))).arg(locale.toString(qulonglong(bytes)));
 }
 
 QString VolumeText(const CAudioRow& row) {

@@ -14,7 +14,7 @@ QString RateText(const CAudioRow& row);
 QString PlayTimeText(uint32_t milliseconds);
 // "mm:ss" of whole seconds, as the time label shows the preview's progress.
 QString SecondsText(uint32_t seconds);
-// " %d byte" with the locale's digit grouping: " 64000 byte" in the C locale, " 64,000 byte" in English.
+// " %1 byte" with the locale's digit grouping: " 64000 byte" in the C locale, " 64,000 byte" in English.
 QString SizeText(uint32_t bytes);
 QString VolumeText(const CAudioRow& row);
 // The warning of a rename to a name another row has, naming that name.
