@@ -122,7 +122,12 @@ std::vector<InstallListEntry> CQuilletVw::InstallEntries() const {
 
 void CQuilletVw::LayOutForm() {
     const CDialogUnits units(font());
-    formSize_ = units.Size(kFormSize.width(), kFormSize.height());
+    // The column as designed, wider where a caption needs more room (longer words of other
+    // languages); the list keeps its width and the form grows by the difference.
+    int buttonWidth = units.X(kButtonWidth);
+    for (const QWidget* button : {add_, delete_, rename_, adjustRate_, adjustVolume_, install_})
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    formSize_ = units.Size(kFormSize.width(), kFormSize.height()) + QSize(buttonWidth - units.X(kButtonWidth), 0);
     // The column's controls from the top, and Install at the bottom, at the form's positions; the
     // gaps are taken between rounded positions so that the pixels match the form's.
     const struct {
@@ -144,19 +149,19 @@ void CQuilletVw::LayOutForm() {
             column->addWidget(timeLabel_, 0, Qt::AlignLeft);
             bottom = units.Y(control.y) + std::max(units.Y(control.height), timeLabel_->sizeHint().height());
         } else {
-            control.control->setFixedSize(units.X(kButtonWidth), units.Y(control.height));
+            control.control->setFixedSize(buttonWidth, units.Y(control.height));
             column->addWidget(control.control);
             bottom = units.Y(control.y) + units.Y(control.height);
         }
     }
     column->addStretch(1);
-    install_->setFixedSize(units.X(kButtonWidth), units.Y(kInstallHeight));
+    install_->setFixedSize(buttonWidth, units.Y(kInstallHeight));
     column->addWidget(install_);
     column->addSpacing(formSize_.height() - units.Y(kInstallY) - units.Y(kInstallHeight));
 
     // The list takes every change of the window's size; the column keeps its width.
     auto* form = new QHBoxLayout(this);
-    form->setContentsMargins(0, 0, formSize_.width() - units.X(kButtonX) - units.X(kButtonWidth), 0);
+    form->setContentsMargins(0, 0, units.X(kFormSize.width()) - units.X(kButtonX) - units.X(kButtonWidth), 0);
     form->setSpacing(units.X(kButtonX) - units.X(kListWidth));
     form->addWidget(list_, 1);
     form->addLayout(column);
