@@ -1,0 +1,74 @@
+#include <QAbstractButton>
+#include <QLabel>
+#include <optional>
+
+#include "AppFixture.h"
+#include "app/common/ProgramLanguage.h"
+#include "app/common/ProgressDlg.h"
+#include "app/install/PalmDesktopMissingDlg.h"
+#include "app/main/AboutDlg.h"
+#include "gui/QtPrinters.h"
+
+namespace tonaro::test {
+namespace {
+
+// No button or one-line label of `window` is narrower than its text; labels that wrap may be.
+void ExpectNothingCut(QWidget& window) {
+    window.show();
+    QApplication::processEvents();
+    for (const auto* button : window.findChildren<QAbstractButton*>()) {
+        if (!button->isVisible() || button->text().isEmpty()) continue;
+        // The caption with a margin at least; sizeHint() would add the style's minimum width.
+        const int text = button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width();
+        const int margin = button->style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        EXPECT_GE(button->width(), text + margin) << button->text().toStdString();
+    }
+    for (const auto* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->wordWrap() || label->text().isEmpty()) continue;
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
+}
+
+class TextsFitTest : public AppFixture, public ::testing::WithParamInterface<QLocale::Language> {
+protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        language_.emplace(QLocale(GetParam()));
+    }
+    void TearDown() override {
+        AppFixture::TearDown();
+        language_.reset();
+    }
+
+    std::optional<CProgramLanguage> language_;
+};
+
+TEST_P(TextsFitTest, TheMainWindowAndTheDialogsGrowToTheirTexts) {
+    Start();
+    {
+        SCOPED_TRACE("main window");
+        ExpectNothingCut(Frame());
+    }
+    {
+        SCOPED_TRACE("progress");
+        CProgressDlg progress(0, 10, &Frame());
+        ExpectNothingCut(progress);
+    }
+    {
+        SCOPED_TRACE("about");
+        CAboutDlg about(&Frame());
+        ExpectNothingCut(about);
+    }
+    {
+        SCOPED_TRACE("Palm Desktop missing");
+        CPalmDesktopMissingDlg missing(&Frame(), QStringLiteral("/home/ann/.jpilot"));
+        ExpectNothingCut(missing);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, TextsFitTest,
+                         ::testing::Values(QLocale::English, QLocale::Japanese, QLocale::German),
+                         [](const auto& info) { return QLocale::languageToCode(info.param).toStdString(); });
+
+}  // namespace
+}  // namespace tonaro::test
