@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/common/ModalSeams.h"
+#include "app/common/ProgramLanguage.h"
 #include "app/common/ResourceIds.h"
 #include "app/help/HelpService.h"
 #include "app/help/HelpWindow.h"
@@ -60,6 +61,7 @@ bool SaveDialog(tonaro::CMainFrame& frame, int row, int command, const std::func
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    const tonaro::CProgramLanguage language;
     QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: tonaro_screenshots FOLDER [FILE...]\n");
@@ -98,6 +100,13 @@ int main(int argc, char** argv) {
     });
     frame.Action(tonaro::ids::kCmdInstall)->trigger();
     saved &= userShown;
+    bool aboutShown = false;
+    tonaro::CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
+        aboutShown = Save(dialog, folder, QStringLiteral("about-dialog.png"));
+        return int(QDialog::Rejected);
+    });
+    frame.Action(tonaro::ids::kCmdAbout)->trigger();
+    saved &= aboutShown;
     // The help window on its contents page, opened by Help > Help...
     frame.Action(tonaro::ids::kCmdHelpContents)->trigger();
     if (tonaro::CHelpWindow* help = tonaro::CHelpService::Current()->Window()) {
