@@ -10,6 +10,8 @@ class CAudioRow;
 // The texts of the list's cells, as the list and the adjustment dialogs show them.
 QString ClassText(const CAudioRow& row);
 QString RateText(const CAudioRow& row);
+// A sampling rate as the list and the adjustment dialog write it, "22.05 kHz" in English.
+QString RateText(uint32_t rate);
 // "mm:ss" of a play time in milliseconds; minutes run modulo 60.
 QString PlayTimeText(uint32_t milliseconds);
 // "mm:ss" of whole seconds, as the time label shows the preview's progress.

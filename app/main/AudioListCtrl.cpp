@@ -70,7 +70,7 @@ QString WidthSample(int column) {
         case CAudioListModel::kClass:
             return QStringLiteral("WAVE");
         case CAudioListModel::kRate:
-            return QStringLiteral("11.025 kHz");
+            return RateText(11025);
         case CAudioListModel::kPlayTime:
             return QStringLiteral("59:59");
         case CAudioListModel::kSize:

@@ -3,6 +3,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "app/common/CellTexts.h"
+#include "app/common/ProgramLanguage.h"
 #include "gui/QtPrinters.h"
 
 namespace tonaro::test {
@@ -40,6 +42,28 @@ TEST(LanguageTest, TheProgramAndQtsOwnDialogsFollowTheDesktopsLanguage) {
         ASSERT_TRUE(start.waitForFinished(30000));
         EXPECT_EQ(start.exitCode(), 0) << start.readAllStandardError().toStdString();
         EXPECT_EQ(QString::fromUtf8(start.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts), lines);
+    }
+}
+
+// The list writes numbers as the desktop's language does, and rates as the rate dialog does.
+TEST(LanguageTest, ListCellsWriteNumbersInTheDesktopsLanguage) {
+    const struct {
+        QLocale::Language language;
+        const char* rate;
+        const char* size;
+    } cases[] = {
+        {QLocale::English, "22.05 kHz", " 64,000 byte"},
+        {QLocale::German, "22,05 kHz", " 64.000 Byte"},
+        {QLocale::Japanese, "22.05 kHz", " 64,000 バイト"},
+    };
+    const QLocale before;
+    for (const auto& [language, rate, size] : cases) {
+        SCOPED_TRACE(QLocale::languageToCode(language).toStdString());
+        const CProgramLanguage catalogue{QLocale(language)};
+        QLocale::setDefault(QLocale(language));
+        EXPECT_EQ(RateText(22050), QString::fromUtf8(rate));
+        EXPECT_EQ(SizeText(64000), QString::fromUtf8(size));
+        QLocale::setDefault(before);
     }
 }
 
