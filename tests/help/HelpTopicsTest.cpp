@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include "app/common/ProgramLanguage.h"
 #include "app/common/ResourceIds.h"
 #include "app/help/HelpTopics.h"
 #include "gui/QtPrinters.h"
@@ -24,6 +25,33 @@ TEST(HelpTopics, TheContentsAndEveryLinkOfEveryPageResolve) {
         const HelpPageLinks found = HelpPageLinks::OfPage(page);
         EXPECT_FALSE(found.links.empty()) << name.toStdString();
         for (const QUrl& link : found.links) EXPECT_TRUE(Resolves(link)) << "in " << name.toStdString();
+    }
+}
+
+// In Japanese or German a page of help/<language>/ opens where there is one, at the same section;
+// the English page stands in for a page not translated.
+TEST(HelpTopics, PagesOfTheProgramsLanguageComeFirst) {
+    for (const QLocale::Language language : {QLocale::Japanese, QLocale::German}) {
+        const CProgramLanguage catalogue{QLocale(language)};
+        SCOPED_TRACE(catalogue.Name().toStdString());
+        ASSERT_NE(catalogue.Name(), QStringLiteral("en"));
+        const QDir translated(QStringLiteral(":/help/") + catalogue.Name());
+        const struct {
+            QUrl url;
+            const char* page;
+            const char* section;
+        } cases[] = {
+            {CHelpTopics::ContentsUrl(), "index.html", ""},
+            {*CHelpTopics::Url(kHelpNothing), "window.html", ""},
+            {*CHelpTopics::Url(kHelpNonClientBase + kHitCaption), "window.html", "caption"},
+        };
+        for (const auto& [url, page, section] : cases) {
+            const QString folder =
+                translated.exists(QLatin1String(page)) ? catalogue.Name() + QLatin1Char('/') : QString();
+            EXPECT_EQ(url.toString(QUrl::RemoveFragment), QStringLiteral("qrc:/help/") + folder + QLatin1String(page));
+            EXPECT_EQ(url.fragment(), QLatin1String(section));
+            EXPECT_TRUE(Resolves(url)) << page;
+        }
     }
 }
 
