@@ -216,6 +216,12 @@ constexpr TemplateString kTemplateStrings[] = {
     {TemplateText::kEditAdjustVolume, QT_TRANSLATE_NOOP("StringTable", "Adjust Volume")},
 };
 
+const char* EnglishText(int id) {
+    const auto found = std::find_if(std::begin(kStrings), std::end(kStrings),
+                                    [id](const NumberedString& entry) { return entry.id == id; });
+    return found == std::end(kStrings) ? nullptr : found->text;
+}
+
 }  // namespace
 
 QString LoadStr(int id) {
@@ -223,9 +229,12 @@ QString LoadStr(int id) {
 }
 
 QString LoadStr(int id, int count) {
-    const auto found = std::find_if(std::begin(kStrings), std::end(kStrings),
-                                    [id](const NumberedString& entry) { return entry.id == id; });
-    return found == std::end(kStrings) ? QString() : Translated(found->text, count);
+    const char* text = EnglishText(id);
+    return text ? Translated(text, count) : QString();
+}
+
+QString LoadEnglishStr(int id) {
+    return QString::fromUtf8(EnglishText(id));
 }
 
 QString LoadStr(TemplateText text) {

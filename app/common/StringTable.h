@@ -179,5 +179,7 @@ QString LoadStr(TemplateText text);
 // texts have one form only and come back as they are.
 QString LoadStr(int id, int count);
 QString LoadStr(TemplateText text, int count);
+// The English text of a numbered string whatever the language, for measures made in English.
+QString LoadEnglishStr(int id);
 
 }  // namespace tonaro

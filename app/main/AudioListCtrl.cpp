@@ -178,6 +178,18 @@ void CAudioListCtrl::SetModel(CAudioListModel* model) {
     });
 }
 
+int CAudioListCtrl::HeadingsGrowth() const {
+    const QFontMetrics metrics(horizontalHeader()->font());
+    int growth = 0;
+    for (int column = 0; column < CAudioListModel::kColumnCount; ++column) {
+        const int sample = fontMetrics().horizontalAdvance(WidthSample(column));
+        const int id = CAudioListModel::HeadingId(column);
+        growth += std::max(sample, metrics.horizontalAdvance(LoadStr(id))) -
+                  std::max(sample, metrics.horizontalAdvance(LoadEnglishStr(id)));
+    }
+    return std::max(0, growth);
+}
+
 void CAudioListCtrl::SetUpColumns() {
     settingWidths_ = true;
     const QFontMetrics metrics(font());

@@ -69,6 +69,10 @@ QVariant CAudioListModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+int CAudioListModel::HeadingId(int column) {
+    return kHeadings[column];
+}
+
 QVariant CAudioListModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= kColumnCount) return {};
     if (role == Qt::DisplayRole) return LoadStr(kHeadings[section]);

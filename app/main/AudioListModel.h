@@ -33,6 +33,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The string number of a column's heading.
+    static int HeadingId(int column);
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A click on a check box asks for the change through checkRequested; names change through SetName.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;

@@ -123,11 +123,12 @@ std::vector<InstallListEntry> CQuilletVw::InstallEntries() const {
 void CQuilletVw::LayOutForm() {
     const CDialogUnits units(font());
     // The column as designed, wider where a caption needs more room (longer words of other
-    // languages); the list keeps its width and the form grows by the difference.
+    // languages), and the list wider by what longer headings take; the form grows by both.
     int buttonWidth = units.X(kButtonWidth);
     for (const QWidget* button : {add_, delete_, rename_, adjustRate_, adjustVolume_, install_})
         buttonWidth = std::max(buttonWidth, button->sizeHint().width());
-    formSize_ = units.Size(kFormSize.width(), kFormSize.height()) + QSize(buttonWidth - units.X(kButtonWidth), 0);
+    formSize_ = units.Size(kFormSize.width(), kFormSize.height()) +
+                QSize(buttonWidth - units.X(kButtonWidth) + list_->HeadingsGrowth(), 0);
     // The column's controls from the top, and Install at the bottom, at the form's positions; the
     // gaps are taken between rounded positions so that the pixels match the form's.
     const struct {

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QLabel>
+#include <QScrollBar>
 #include <optional>
 
 #include "AppFixture.h"
@@ -44,10 +45,14 @@ protected:
 };
 
 TEST_P(TextsFitTest, TheMainWindowAndTheDialogsGrowToTheirTexts) {
-    Start();
+    Start({Song(QStringLiteral("Morning")), Song(QStringLiteral("Wake up"))});
     {
         SCOPED_TRACE("main window");
         ExpectNothingCut(Frame());
+        // Every heading of the list in view beside short names, none behind a scroll.
+        ASSERT_TRUE(WaitUntil([this] { return Model().rowCount() == 2; }));
+        QApplication::processEvents();
+        EXPECT_EQ(List().horizontalScrollBar()->maximum(), 0);
     }
     {
         SCOPED_TRACE("progress");
