@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""Checks the Japanese and German words of res/translations/words.tsv against the program.
+
+Each line is "context<TAB>English<TAB>Japanese<TAB>German" with tabs, newlines and backslashes
+escaped. Every text of the string table must be there, translated, with the same placeholders and
+one Alt letter wherever the English has one; the letters of each menu, and of the menu bar with
+the main window's buttons, must differ, or Alt+letter reaches only the first of them.
+
+Usage: check-words.py <source folder>
+"""
+
+import ast
+import re
+import sys
+from collections import Counter
+from pathlib import Path
+
+LANGUAGES = ("Japanese", "German")
+PLACEHOLDER = re.compile(r"%(?:[1-9]|[sdn])")
+# "&&" shows one ampersand; any other "&" marks the Alt letter that follows it.
+MNEMONIC = re.compile(r"&(?!&)(.)")
+# Japanese menus keep the Latin letter in brackets after the word: "ファイル(&F)".
+JAPANESE_MNEMONIC = re.compile(r"\(&[A-Z0-9]\)(?:\.\.\.)?(?:\n|$)")
+
+
+def unescape(field):
+    return re.sub(r"\\(.)", lambda m: {"t": "\t", "n": "\n"}.get(m.group(1), m.group(1)), field)
+
+
+def read_words(path):
+    words, problems = {}, []
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        fields = [unescape(field) for field in line.split("\t")]
+        if len(fields) != 4:
+            problems.append(f"{path.name}:{number}: {len(fields)} fields, not 4")
+            continue
+        key = (fields[0], fields[1])
+        if key in words:
+            problems.append(f"{path.name}:{number}: {fields[1]!r} twice in {fields[0] or 'no context'}")
+        words[key] = fields[2:]
+    return words, problems
+
+
+def literals(code):
+    """The C++ string literals of a piece of code, adjacent ones joined, as Python strings."""
+    return "".join(ast.literal_eval(literal) for literal in re.findall(r'"(?:[^"\\]|\\.)*"', code))
+
+
+def string_table(root):
+    """The string table's texts by their key ("kIdsWarning", "kMenuFile")."""
+    code = (root / "app/common/StringTable.cpp").read_text(encoding="utf-8")
+    table = {}
+    for key, value in re.findall(r"\{(?:TemplateText::)?(k\w+),\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+)\}", code):
+        table[key] = literals(value)
+    synth = (root / "preview/SynthLibrary.h").read_text(encoding="utf-8")
+    return table, re.findall(r'kSynthMissingMessage = ("[^"]*")', synth)
+
+
+def menu_groups(root, table):
+    """The texts that share Alt letters: each menu, and the menu bar with the window's buttons."""
+    code = (root / "app/main/Commands.cpp").read_text(encoding="utf-8")
+    groups = {"menu bar and buttons": set()}
+    for block in re.findall(r"\{\.id = .*?\.enabled = &\w+\}", code, re.S):
+        menu = re.search(r"\.menu = TemplateText::(\w+)", block)
+        if menu:
+            groups["menu bar and buttons"].add(table[menu.group(1)])
+            group = groups.setdefault(table[menu.group(1)], set())
+            group.add(table[re.search(r"\.text = TemplateText::(\w+)", block).group(1)])
+        button = re.search(r"CommandButton\{\"\w+\", TemplateText::(\w+)", block)
+        if button:
+            groups["menu bar and buttons"].add(table[button.group(1)])
+    return groups
+
+
+# Undo and Redo show the name of the edit in the same menu item, under the same Alt letter.
+ITEMS_WITH_THEIR_EDIT = (("kMenuUndo", "kMenuUndoWhat"), ("kMenuRedo", "kMenuRedoWhat"))
+
+
+def check_translation(english, translation, language):
+    problems = []
+    if english and not translation:
+        problems.append("untranslated")
+    if Counter(PLACEHOLDER.findall(english)) != Counter(PLACEHOLDER.findall(translation)):
+        problems.append(f"placeholders {PLACEHOLDER.findall(translation)} for {PLACEHOLDER.findall(english)}")
+    wanted = len(MNEMONIC.findall(english))
+    if len(MNEMONIC.findall(translation)) != wanted:
+        problems.append(f"{len(MNEMONIC.findall(translation))} Alt letters for {wanted}")
+    elif wanted and language == "Japanese" and not JAPANESE_MNEMONIC.search(translation):
+        problems.append("Alt letter not as a \"(&X)\" suffix")
+    return [f"{language} {translation!r} of {english!r}: {problem}" for problem in problems]
+
+
+def main(root):
+    root = Path(root)
+    words, problems = read_words(root / "res/translations/words.tsv")
+    table, synth_messages = string_table(root)
+    sources = list(table.values()) + [ast.literal_eval(message) for message in synth_messages]
+    for english in sources:
+        if ("StringTable", english) not in words:
+            problems.append(f"not translated: {english!r}")
+    for (context, english), translations in words.items():
+        for language, translation in zip(LANGUAGES, translations):
+            problems += check_translation(english, translation, language)
+
+    for name, group in menu_groups(root, table).items():
+        for index, language in enumerate(LANGUAGES):
+            letters = Counter()
+            for english in group:
+                translation = words.get(("StringTable", english), [english] * 2)[index]
+                letters.update(letter.lower() for letter in MNEMONIC.findall(translation))
+            clashes = sorted(letter for letter, count in letters.items() if count > 1)
+            if clashes:
+                problems.append(f"{language} {name!r}: Alt letters {clashes} used twice")
+
+    for plain, named in ITEMS_WITH_THEIR_EDIT:
+        for index, language in enumerate(LANGUAGES):
+            letters = [MNEMONIC.findall(words.get(("StringTable", table[key]), [""] * 2)[index]) for key in (plain, named)]
+            if letters[0] != letters[1]:
+                problems.append(f"{language} {table[named]!r}: Alt letter {letters[1]} for {letters[0]}")
+
+    for problem in problems:
+        print(problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))
