@@ -34,24 +34,33 @@ def read_words(path):
         if len(fields) != 4:
             problems.append(f"{path.name}:{number}: {len(fields)} fields, not 4")
             continue
-        key = (fields[0], fields[1])
-        if key in words:
+        if (fields[0], numbered(fields[1])) in words:
             problems.append(f"{path.name}:{number}: {fields[1]!r} twice in {fields[0] or 'no context'}")
-        words[key] = fields[2:]
+        words[(fields[0], numbered(fields[1]))] = fields[2:]
     return words, problems
 
 
 def literals(code):
-    """The C++ string literals of a piece of code, adjacent ones joined, as Python strings."""
-    return "".join(ast.literal_eval(literal) for literal in re.findall(r'"(?:[^"\\]|\\.)*"', code))
+    """The C++ string literals of a piece of code, as Python strings."""
+    return [ast.literal_eval(literal) for literal in re.findall(r'"(?:[^"\\]|\\.)*"', code)]
+
+
+def numbered(text):
+    """printf's %s and %d as Qt's %1, %2, ... in their order, so either style of a text matches."""
+    counter = iter(range(1, 100))
+    return re.sub(r"%[sd]", lambda _: f"%{next(counter)}", text)
 
 
 def string_table(root):
     """The string table's texts by their key ("kIdsWarning", "kMenuFile")."""
     code = (root / "app/common/StringTable.cpp").read_text(encoding="utf-8")
     table = {}
-    for key, value in re.findall(r"\{(?:TemplateText::)?(k\w+),\s*((?:\"(?:[^\"\\]|\\.)*\"\s*)+)\}", code):
-        table[key] = literals(value)
+    for key, value in re.findall(r"\{(?:TemplateText::)?(k\w+),(.*?)\},?\n", code, re.S):
+        parts = literals(value)
+        if "QT_TRANSLATE" in value:
+            parts = parts[1:]  # the first names the context
+        if parts:
+            table[key] = "".join(parts)
     synth = (root / "preview/SynthLibrary.h").read_text(encoding="utf-8")
     return table, re.findall(r'kSynthMissingMessage = ("[^"]*")', synth)
 
@@ -80,7 +89,7 @@ def check_translation(english, translation, language):
     problems = []
     if english and not translation:
         problems.append("untranslated")
-    if Counter(PLACEHOLDER.findall(english)) != Counter(PLACEHOLDER.findall(translation)):
+    if Counter(PLACEHOLDER.findall(numbered(english))) != Counter(PLACEHOLDER.findall(numbered(translation))):
         problems.append(f"placeholders {PLACEHOLDER.findall(translation)} for {PLACEHOLDER.findall(english)}")
     wanted = len(MNEMONIC.findall(english))
     if len(MNEMONIC.findall(translation)) != wanted:
@@ -96,7 +105,7 @@ def main(root):
     table, synth_messages = string_table(root)
     sources = list(table.values()) + [ast.literal_eval(message) for message in synth_messages]
     for english in sources:
-        if ("StringTable", english) not in words:
+        if ("StringTable", numbered(english)) not in words:
             problems.append(f"not translated: {english!r}")
     for (context, english), translations in words.items():
         for language, translation in zip(LANGUAGES, translations):
@@ -106,7 +115,7 @@ def main(root):
         for index, language in enumerate(LANGUAGES):
             letters = Counter()
             for english in group:
-                translation = words.get(("StringTable", english), [english] * 2)[index]
+                translation = words.get(("StringTable", numbered(english)), [english] * 2)[index]
                 letters.update(letter.lower() for letter in MNEMONIC.findall(translation))
             clashes = sorted(letter for letter, count in letters.items() if count > 1)
             if clashes:
@@ -114,7 +123,7 @@ def main(root):
 
     for plain, named in ITEMS_WITH_THEIR_EDIT:
         for index, language in enumerate(LANGUAGES):
-            letters = [MNEMONIC.findall(words.get(("StringTable", table[key]), [""] * 2)[index]) for key in (plain, named)]
+            letters = [MNEMONIC.findall(words.get(("StringTable", numbered(table[key])), [""] * 2)[index]) for key in (plain, named)]
             if letters[0] != letters[1]:
                 problems.append(f"{language} {table[named]!r}: Alt letter {letters[1]} for {letters[0]}")
 
