@@ -61,7 +61,7 @@ TEST(HelpTopics, TheTranslationsHoldEveryTopicOfTheMainWindow) {
         for (const uint32_t helpId : mainWindowTopics) {
             const std::optional<QUrl> english = CHelpTopics::Url(helpId);
             ASSERT_TRUE(english) << helpId;
-            QUrl translated = english->resolved(QUrl(QLatin1String(language) + QLatin1Char('/') + english->fileName()));
+            QUrl translated(QStringLiteral("qrc:/help/%1/%2").arg(QLatin1String(language), english->fileName()));
             translated.setFragment(english->fragment());
             EXPECT_TRUE(Resolves(translated));
         }
