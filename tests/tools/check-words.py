@@ -4,7 +4,9 @@
 Each line is "context<TAB>English<TAB>Japanese<TAB>German" with tabs, newlines and backslashes
 escaped. Every text of the string table must be there, translated, with the same placeholders and
 one Alt letter wherever the English has one; the letters of each menu, and of the menu bar with
-the main window's buttons, must differ, or Alt+letter reaches only the first of them.
+the main window's buttons, must differ, or Alt+letter reaches only the first of them. The words and
+the translated help pages are built into the program, where lintian reads them as English: none
+may be a word its spelling check corrects ("Programm"), or the package check fails.
 
 Usage: check-words.py <source folder>
 """
@@ -85,6 +87,23 @@ def menu_groups(root, table):
 ITEMS_WITH_THEIR_EDIT = (("kMenuUndo", "kMenuUndoWhat"), ("kMenuRedo", "kMenuRedoWhat"))
 
 
+LINTIAN_CORRECTIONS = Path("/usr/share/lintian/data/spelling/corrections")
+
+
+def lintian_misspellings(texts):
+    """The words of the texts that lintian's spelling check would report, when lintian is there."""
+    if not LINTIAN_CORRECTIONS.exists():
+        return []
+    corrections = {}
+    for line in LINTIAN_CORRECTIONS.read_text(encoding="utf-8").splitlines():
+        if "||" in line and not line.startswith("#"):
+            wrong, right = line.split("||", 1)
+            corrections[wrong.lower()] = right
+    words = {word for text in texts for word in re.findall(r"[^\W\d_]+", text)}
+    return sorted(f"{word!r}, which lintian corrects to {corrections[word.lower()]!r}"
+                  for word in words if word.lower() in corrections)
+
+
 def check_translation(english, translation, language):
     problems = []
     if english and not translation:
@@ -126,6 +145,10 @@ def main(root):
             letters = [MNEMONIC.findall(words.get(("StringTable", numbered(table[key])), [""] * 2)[index]) for key in (plain, named)]
             if letters[0] != letters[1]:
                 problems.append(f"{language} {table[named]!r}: Alt letter {letters[1]} for {letters[0]}")
+
+    built_in = [translation for translations in words.values() for translation in translations]
+    built_in += [page.read_text(encoding="utf-8") for page in sorted(root.glob("res/help/*/*.html"))]
+    problems += [f"built into the program: {word}" for word in lintian_misspellings(built_in)]
 
     for problem in problems:
         print(problem)
