@@ -6,7 +6,8 @@ escaped. Every text of the string table must be there, translated, with the same
 one Alt letter wherever the English has one; the letters of each menu, and of the menu bar with
 the main window's buttons, must differ, or Alt+letter reaches only the first of them. The words and
 the translated help pages are built into the program, where lintian reads them as English: none
-may be a word its spelling check corrects ("Programm"), or the package check fails.
+may be a word its spelling check corrects ("Programm"), or the package check fails. Each menu
+command a help page names ("File > Add...") must be one of that menu, in the page's language.
 
 Usage: check-words.py <source folder>
 """
@@ -87,6 +88,29 @@ def menu_groups(root, table):
 ITEMS_WITH_THEIR_EDIT = (("kMenuUndo", "kMenuUndoWhat"), ("kMenuRedo", "kMenuRedoWhat"))
 
 
+HELP_FOLDERS = {"": None, "ja": 0, "de": 1}  # the help pages' folder, and their column of the words
+MENU_PATH = re.compile(r'<span class="ui">([^<>]*?) &gt; ([^<>]*)</span>')
+
+
+def shown(text):
+    """A menu text as a page names it, without its Alt letter."""
+    return re.sub(r"\(&.\)|&(?=.)", "", text)
+
+
+def check_help_menus(root, words, groups):
+    problems = []
+    for folder, index in HELP_FOLDERS.items():
+        def word(english):
+            return shown(english if index is None else words.get(("StringTable", numbered(english)), [""] * 2)[index])
+        menus = {word(title): {word(item) for item in items} for title, items in groups.items()}
+        for page in sorted((root / "res/help" / folder).glob("*.html")):
+            text = re.sub(r"\s+", " ", page.read_text(encoding="utf-8"))  # as the page shows it
+            for menu, item in MENU_PATH.findall(text):
+                if item not in menus.get(menu, ()):
+                    problems.append(f"help/{folder + '/' if folder else ''}{page.name}: no {item!r} in the menu {menu!r}")
+    return problems
+
+
 LINTIAN_CORRECTIONS = Path("/usr/share/lintian/data/spelling/corrections")
 
 
@@ -130,7 +154,8 @@ def main(root):
         for language, translation in zip(LANGUAGES, translations):
             problems += check_translation(english, translation, language)
 
-    for name, group in menu_groups(root, table).items():
+    groups = menu_groups(root, table)
+    for name, group in groups.items():
         for index, language in enumerate(LANGUAGES):
             letters = Counter()
             for english in group:
@@ -145,6 +170,9 @@ def main(root):
             letters = [MNEMONIC.findall(words.get(("StringTable", numbered(table[key])), [""] * 2)[index]) for key in (plain, named)]
             if letters[0] != letters[1]:
                 problems.append(f"{language} {table[named]!r}: Alt letter {letters[1]} for {letters[0]}")
+
+    del groups["menu bar and buttons"]
+    problems += check_help_menus(root, words, groups)
 
     built_in = [translation for translations in words.values() for translation in translations]
     built_in += [page.read_text(encoding="utf-8") for page in sorted(root.glob("res/help/*/*.html"))]
