@@ -24,6 +24,13 @@ PLACEHOLDER = re.compile(r"%(?:[1-9]|[sdn])")
 MNEMONIC = re.compile(r"&(?!&)(.)")
 # Japanese menus keep the Latin letter in brackets after the word: "ファイル(&F)".
 JAPANESE_MNEMONIC = re.compile(r"\(&[A-Z0-9]\)(?:\.\.\.)?(?:\n|$)")
+# Undo and Redo show the name of the edit in the same menu item, under the same Alt letter.
+ITEMS_WITH_THEIR_EDIT = (("kMenuUndo", "kMenuUndoWhat"), ("kMenuRedo", "kMenuRedoWhat"))
+
+
+def translated(words, english, index, missing=""):
+    """The words of a string-table text in the language of the column index."""
+    return words.get(("StringTable", numbered(english)), [missing] * 2)[index]
 
 
 def unescape(field):
@@ -84,10 +91,6 @@ def menu_groups(root, table):
     return groups
 
 
-# Undo and Redo show the name of the edit in the same menu item, under the same Alt letter.
-ITEMS_WITH_THEIR_EDIT = (("kMenuUndo", "kMenuUndoWhat"), ("kMenuRedo", "kMenuRedoWhat"))
-
-
 HELP_FOLDERS = {"": None, "ja": 0, "de": 1}  # the help pages' folder, and their column of the words
 MENU_PATH = re.compile(r'<span class="ui">([^<>]*?) &gt; ([^<>]*)</span>')
 
@@ -101,7 +104,7 @@ def check_help_menus(root, words, groups):
     problems = []
     for folder, index in HELP_FOLDERS.items():
         def word(english):
-            return shown(english if index is None else words.get(("StringTable", numbered(english)), [""] * 2)[index])
+            return shown(english if index is None else translated(words, english, index))
         menus = {word(title): {word(item) for item in items} for title, items in groups.items()}
         for page in sorted((root / "res/help" / folder).glob("*.html")):
             text = re.sub(r"\s+", " ", page.read_text(encoding="utf-8"))  # as the page shows it
@@ -128,6 +131,24 @@ def lintian_misspellings(texts):
                   for word in words if word.lower() in corrections)
 
 
+def check_menu_letters(words, table, groups):
+    problems = []
+    for name, group in groups.items():
+        for index, language in enumerate(LANGUAGES):
+            letters = Counter()
+            for english in group:
+                letters.update(letter.lower() for letter in MNEMONIC.findall(translated(words, english, index, english)))
+            clashes = sorted(letter for letter, count in letters.items() if count > 1)
+            if clashes:
+                problems.append(f"{language} {name!r}: Alt letters {clashes} used twice")
+    for plain, named in ITEMS_WITH_THEIR_EDIT:
+        for index, language in enumerate(LANGUAGES):
+            letters = [MNEMONIC.findall(translated(words, table[key], index)) for key in (plain, named)]
+            if letters[0] != letters[1]:
+                problems.append(f"{language} {table[named]!r}: Alt letter {letters[1]} for {letters[0]}")
+    return problems
+
+
 def check_translation(english, translation, language):
     problems = []
     if english and not translation:
@@ -150,27 +171,12 @@ def main(root):
     for english in sources:
         if ("StringTable", numbered(english)) not in words:
             problems.append(f"not translated: {english!r}")
-    for (context, english), translations in words.items():
+    for (_, english), translations in words.items():
         for language, translation in zip(LANGUAGES, translations):
             problems += check_translation(english, translation, language)
 
     groups = menu_groups(root, table)
-    for name, group in groups.items():
-        for index, language in enumerate(LANGUAGES):
-            letters = Counter()
-            for english in group:
-                translation = words.get(("StringTable", numbered(english)), [english] * 2)[index]
-                letters.update(letter.lower() for letter in MNEMONIC.findall(translation))
-            clashes = sorted(letter for letter, count in letters.items() if count > 1)
-            if clashes:
-                problems.append(f"{language} {name!r}: Alt letters {clashes} used twice")
-
-    for plain, named in ITEMS_WITH_THEIR_EDIT:
-        for index, language in enumerate(LANGUAGES):
-            letters = [MNEMONIC.findall(words.get(("StringTable", numbered(table[key])), [""] * 2)[index]) for key in (plain, named)]
-            if letters[0] != letters[1]:
-                problems.append(f"{language} {table[named]!r}: Alt letter {letters[1]} for {letters[0]}")
-
+    problems += check_menu_letters(words, table, groups)
     del groups["menu bar and buttons"]
     problems += check_help_menus(root, words, groups)
 
