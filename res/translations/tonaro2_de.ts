@@ -527,7 +527,7 @@ HotSync &amp;installieren</translation>
     </message>
     <message>
         <source>Choose Folder... picks the folder that your sync tool installs from: each of its sub-folders is a user, and the databases go to the sub-folder “Install” of the user you choose.</source>
-        <translation>Mit „Ordner wählen…“ wählen Sie den Ordner, aus dem Ihr Sync-Programm installiert: Jeder seiner Unterordner ist ein Benutzer, und die Datenbanken kommen in den Unterordner „Install“ des gewählten Benutzers.</translation>
+        <translation>Mit „Ordner wählen…“ wählen Sie den Ordner, aus dem Ihre Sync-Software installiert: Jeder seiner Unterordner ist ein Benutzer, und die Datenbanken kommen in den Unterordner „Install“ des gewählten Benutzers.</translation>
     </message>
     <message>
         <source>J-Pilot is installed: start it once so that it makes its folder “%1”, and Install offers it as a user.</source>
@@ -557,7 +557,7 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
     </message>
     <message>
         <source>Tonaro 2 Help</source>
-        <translation>Tonaro 2-Hilfe</translation>
+        <translation>Hilfe zu Tonaro 2</translation>
     </message>
     <message>
         <source>&amp;Back</source>

@@ -273,11 +273,11 @@ HotSync</source>
     </message>
     <message>
         <source>Sorted ascending</source>
-        <translation>昇順に並べ替え済み</translation>
+        <translation>昇順で並べ替え</translation>
     </message>
     <message>
         <source>Sorted descending</source>
-        <translation>降順に並べ替え済み</translation>
+        <translation>降順で並べ替え</translation>
     </message>
     <message>
         <source>0</source>
