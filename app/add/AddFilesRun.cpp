@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 #include <vector>
 
@@ -44,10 +45,12 @@ struct BatchEntry {
     QString folderFailure;
 };
 
-// The pending paths with each folder replaced by its sound files, in the order given; false when
-// the user cancelled.
+// The pending paths with each folder replaced by its sound files, in the order given; a folder's
+// file that the batch names already is read once. False when the user cancelled.
 bool ExpandFolders(const QStringList& pending, CProgressDlg& dialog, std::vector<BatchEntry>& entries) {
     CProgressState& progress = CProgressState::Global();
+    QSet<QString> named;
+    for (const QString& path : pending) named.insert(QFileInfo(path).absoluteFilePath());
     for (const QString& path : pending) {
         const std::string native = QFile::encodeName(path).toStdString();
         if (!IsFolder(native)) {
@@ -62,8 +65,10 @@ bool ExpandFolders(const QStringList& pending, CProgressDlg& dialog, std::vector
         });
         if (listing.stopped) return false;
         if (listing.files.empty()) entries.push_back({path, FolderFailureText(listing)});
-        for (const std::string& file : listing.files)
-            entries.push_back({QFile::decodeName(QByteArray::fromStdString(file)), {}});
+        for (const std::string& file : listing.files) {
+            const QString found = QFile::decodeName(QByteArray::fromStdString(file));
+            if (!named.contains(QFileInfo(found).absoluteFilePath())) entries.push_back({found, {}});
+        }
     }
     return true;
 }
@@ -76,12 +81,13 @@ QString DisplayTitle(const QString& path) {
 }
 
 QStringList DisplayTitles(const QStringList& paths) {
-    QHash<QString, int> uses;
-    for (const QString& path : paths) ++uses[DisplayTitle(path)];
+    // A title shared by files of different folders gets its folder; one file named twice does not.
+    QHash<QString, QSet<QString>> folders;
+    for (const QString& path : paths) folders[DisplayTitle(path)].insert(QFileInfo(path).absolutePath());
     QStringList titles;
     for (const QString& path : paths) {
         const QString title = DisplayTitle(path);
-        titles.push_back(uses[title] < 2 ? title
+        titles.push_back(folders[title].size() < 2 ? title
                                          : LoadStr(TemplateText::kNameInFolder)
                                                .arg(title, QDir::toNativeSeparators(QFileInfo(path).absolutePath())));
     }

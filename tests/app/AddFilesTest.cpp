@@ -160,6 +160,7 @@ TEST(AddFailureTitles, FilesThatShareANameShowTheirFolder) {
         {{"/a/song.mid", "/b/song.mid", "/b/other.mid"}, {"song.mid (in /a)", "song.mid (in /b)", "other.mid"}},
         {{"/a/song.mid", "/b/Song.mid"}, {"song.mid", "Song.mid"}},  // two names on this file system
         {{"/"}, {"/"}},
+        {{"/a/song.mid", "/a/song.mid"}, {"song.mid", "song.mid"}},  // one file named twice
     };
     for (const auto& c : kCases) EXPECT_EQ(DisplayTitles(c.paths), c.titles) << c.paths.join(' ').toStdString();
 }
@@ -182,6 +183,14 @@ TEST_F(AddFilesTest, AFolderAddsItsSoundFilesInPathOrder) {
     Start({QDir(files_.path()).filePath("album"), Song("single.mid")});
     EXPECT_EQ(Names(), (std::vector<std::string>{"a", "Deep", "c", "single"}));
     EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
+}
+
+TEST_F(AddFilesTest, AFileNamedBesideItsFolderIsReadOnce) {
+    WarningSeen seen;
+    AnswerWarning(seen);
+    const QString bad = File("album/bad.mid", {'x'});
+    Start({QDir(files_.path()).filePath("album"), bad});
+    EXPECT_EQ(seen.leftText, "bad.mid\n");
 }
 
 TEST_F(AddFilesTest, TheAddFolderCommandTakesTheChosenFolderAndStartsThereNextTime) {

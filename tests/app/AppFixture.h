@@ -90,6 +90,19 @@ protected:
         app_ = std::make_unique<CQuilletApp>(std::move(environment));
         ASSERT_TRUE(app_->InitInstance(files, handovers));
     }
+    // Starts with the main window active, so that keys sent to it arrive.
+    void StartActive(const QStringList& files) {
+        Start(files);
+        Activate();
+    }
+    void Activate() {
+        Frame().activateWindow();
+        ASSERT_TRUE(WaitUntil([&] { return Frame().isActiveWindow(); }));
+    }
+    // Lets queued work and the events it posts run.
+    static void Settle() {
+        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
+    }
 
     // A file of the test's own folder.
     QString File(const QString& name, const std::vector<uint8_t>& bytes) {

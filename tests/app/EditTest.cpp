@@ -31,17 +31,14 @@ void PrintTo(const RowState& state, std::ostream* out) {
 
 class EditTest : public AppFixture {
 protected:
-    void StartActive(const QStringList& files) {
-        Start(files);
-        Frame().activateWindow();
-        ASSERT_TRUE(WaitUntil([&] { return Frame().isActiveWindow(); }));
+    void StartInList(const QStringList& files) {
+        StartActive(files);
         List().setFocus();
     }
     // After a modal window the keys go to the main window again.
     void Reactivate() {
         Settle();
-        Frame().activateWindow();
-        ASSERT_TRUE(WaitUntil([&] { return Frame().isActiveWindow(); }));
+        Activate();
         List().setFocus();
     }
     std::vector<RowState> ListState() const {
@@ -61,9 +58,6 @@ protected:
         QWidget* focused = QApplication::focusWidget();
         QTest::keyClick(focused ? focused : &Frame(), key, modifiers);
         Settle();
-    }
-    static void Settle() {
-        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
     }
     void SelectRows(const std::vector<int>& rows) {
         List().clearSelection();
@@ -105,7 +99,7 @@ protected:
 // Each key acts on the selected rows, or on every row, and the status bar's total follows; Space
 // is left to play.
 TEST_F(EditTest, TheCheckKeysActOnTheSelectionOrEveryRowAndTheTotalFollows) {
-    StartActive({Song("A.mid", 1), Song("B.mid", 2), Song("C.mid", 3), Song("D.mid", 4)});
+    StartInList({Song("A.mid", 1), Song("B.mid", 2), Song("C.mid", 3), Song("D.mid", 4)});
     const struct {
         const char* step;
         std::vector<int> selection;
@@ -143,7 +137,7 @@ TEST_F(EditTest, TheCheckKeysActOnTheSelectionOrEveryRowAndTheTotalFollows) {
 TEST_F(EditTest, EveryChangeIsUndoneAndRedoneFromTheHeldRows) {
     const QString wave = File("Tone.wav", SquareWave(22050, 1, 8000));
     const QString added = Song("Added.mid", 2);
-    StartActive({Song("One.mid", 1), wave, Song("Three.mid", 3)});
+    StartInList({Song("One.mid", 1), wave, Song("Three.mid", 3)});
     const struct {
         const char* edit;
         std::function<void()> change;
@@ -215,7 +209,7 @@ TEST_F(EditTest, EveryChangeIsUndoneAndRedoneFromTheHeldRows) {
 
 // Undo of a delete puts every row back where it was, checks included, and selects them.
 TEST_F(EditTest, UndoingTheDeleteOfAWholeLongListPutsItBackSelected) {
-    StartActive({});
+    StartInList({});
     constexpr int kRows = 550;
     for (int i = 0; i < kRows; ++i) {
         auto item = std::make_unique<CSmfItem>();
@@ -245,7 +239,7 @@ TEST_F(EditTest, UndoingTheDeleteOfAWholeLongListPutsItBackSelected) {
 // After a delete the selection moves to the row that followed (the one before when none follows);
 // after a rename it stays on the renamed row.
 TEST_F(EditTest, TheSelectionMovesOnAfterADeleteAndStaysOnARenamedRow) {
-    StartActive({Song("a.mid"), Song("b.mid"), Song("c.mid"), Song("d.mid")});
+    StartInList({Song("a.mid"), Song("b.mid"), Song("c.mid"), Song("d.mid")});
     const struct {
         std::vector<int> deleted;
         std::vector<std::string> left;

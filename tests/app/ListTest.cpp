@@ -18,11 +18,6 @@ namespace {
 
 class ListTest : public AppFixture {
 protected:
-    void StartActive(const QStringList& files) {
-        Start(files);
-        Frame().activateWindow();
-        ASSERT_TRUE(WaitUntil([&] { return Frame().isActiveWindow(); }));
-    }
     QLineEdit* Rename(int row) {
         Select(row);
         Frame().Action(ids::kCmdRename)->trigger();
@@ -33,9 +28,6 @@ protected:
         editor->setText(text);
         QTest::keyClick(editor, Qt::Key_Return);
         Settle();
-    }
-    static void Settle() {
-        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
     }
     QPoint CheckBoxCenter(int row) {
         QStyleOptionViewItem option;

@@ -12,9 +12,6 @@ class QueuedWorkTest : public AppFixture {
 protected:
     void StartWithHandovers(const QStringList& files) { Start(files, {}, &handovers_); }
     void HandOver(const QStringList& paths) { Q_EMIT handovers_.filesReceived(paths); }
-    static void Settle() {
-        for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();
-    }
 
     CInstanceServer handovers_{QStringLiteral("tonaro2-queued-work-test")};
 };

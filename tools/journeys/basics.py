@@ -14,6 +14,18 @@ CONTEXT_MENU_TOP, CONTEXT_MENU_ITEM = 4, 22  # pixels of the Fusion style's menu
 DOUBLE_CLICK_GAP = 0.7  # longer than the double-click interval: two clicks, not a double click
 
 
+def accept_by_click(j, program, title, button):
+    """Clicks a file dialog's button until the dialog is gone: the first click may only close the
+    path completer's list."""
+    for _ in range(3):
+        j.click_control(program, "push button", button, within=program.window(title))
+        try:
+            j.gone(title, timeout=3)
+            return
+        except Failed:
+            pass
+
+
 def menu(j, program, *path):
     """Opens menus and chooses the last item by mouse clicks on their accessible extents."""
     *menus, item = path
@@ -92,14 +104,7 @@ def add_by_dialog(j):
     dialog = j.window("Open")
     j.keys(dialog, "ctrl+a")
     j.type(SONGS[1])
-    # The first click may only close the path completer's list.
-    for _ in range(3):
-        j.click_control(program, "push button", "Open", within=program.window("Open"))
-        try:
-            j.gone("Open", timeout=3)
-            break
-        except Failed:
-            pass
+    accept_by_click(j, program, "Open", "Open")
     program.wait_names(["music001", "music002"])
     menu(j, program, "File", "Add...")
     dialog = j.window("Open")

@@ -5,7 +5,7 @@ import subprocess
 
 from harness import *  # noqa: F401,F403
 from harness import PROGRAM, fresh, is_showing
-from basics import menu
+from basics import accept_by_click, menu
 from registry import journey
 
 WARNING = "Warning"
@@ -87,13 +87,7 @@ def add_unreadable_dialog(j):
     dialog = j.window("Open")
     j.keys(dialog, "ctrl+a")
     j.type(cut)
-    for _ in range(3):  # the first click may only close the path completer's list
-        j.click_control(program, "push button", "Open", within=program.window("Open"))
-        try:
-            j.gone("Open", timeout=3)
-            break
-        except Failed:
-            pass
+    accept_by_click(j, program, "Open", "Open")
     seen = warning_lines(j, program)
     expect_lines(seen, ["This file format is not supported.", "cut.wav"], "a cut-off WAVE file by clicks")
     expect("The file cannot be read." not in seen, "a cut-off WAVE file is a format fault: %s" % seen)
@@ -193,13 +187,7 @@ def add_folder_by_menu(j):
     dialog = j.window(FOLDER_DIALOG)
     j.keys(dialog, "ctrl+a")
     j.type(top)
-    for _ in range(3):  # the first click may only close the path completer's list
-        j.click_control(program, "push button", "Choose", within=program.window(FOLDER_DIALOG))
-        try:
-            j.gone(FOLDER_DIALOG, timeout=3)
-            break
-        except Failed:
-            pass
+    accept_by_click(j, program, FOLDER_DIALOG, "Choose")
     # The songs listed already are refused as such; the new one joins.
     expect_lines(warning_lines(j, program), ["The file is already in the list."], "the folder again")
     program.wait_names(["Deep", "c", "tone", "a"])

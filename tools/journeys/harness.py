@@ -150,6 +150,16 @@ class Program:
     def names(self):
         return [row[0] for row in self.rows()]
 
+    def list_focused(self):
+        """True when the list or one of its cells has the keyboard focus."""
+        table = self.table()
+        fresh(table)
+        if table.getState().contains(pyatspi.STATE_FOCUSED):
+            return True
+        cells = table.queryTable()
+        return any(cells.getAccessibleAt(r, 0).getState().contains(pyatspi.STATE_FOCUSED)
+                   for r in range(cells.nRows))
+
     def checked(self):
         """The checked state of each row's check box."""
         table = self.table()
