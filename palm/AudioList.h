@@ -64,8 +64,15 @@ public:
     // The longest start of `typed` that a name may be: 31 bytes of the legacy code page, cut
     // between whole characters. The rename editor stops where this stops.
     static std::string FitName(std::string_view typed);
-    // Renames the row at `index` to `typed` cut by FitName; `before` is the name the edit began with.
+    // Renames the row at `index` to `typed` cut by FitName and stored as the code page keeps it;
+    // `before` is the name the edit began with.
     ListRenameResult Rename(int index, std::string_view typed, const std::string& before);
+
+    // Stores every name again as the current code page keeps it, once the user chose another, so
+    // that each row shows what will be written. In list order, a name that comes out as one an
+    // earlier row holds takes the first free suffix as Admit gives it; the names as given are
+    // kept, so choosing the former code page again brings them back. Returns the rows changed.
+    std::vector<int> RefitNames();
 
     // Orders the rows by `compare`, stable; returns the new position of each former index.
     std::vector<int> Sort(const Compare& compare, bool descending);
