@@ -135,7 +135,8 @@ TEST_F(AudioListTest, AnotherSpellingOfAListedFileIsAlreadyListedAnotherFileIsNo
 TEST_F(AudioListTest, RefittingNamesToAnotherCodePageKeepsThemUniqueAndReversible) {
     SelectLegacyCodePage(LegacyCodePage::ShiftJis);
     const std::string alarm = "\u30a2\u30e9\u30fc\u30e0", bell = "\u30d9\u30eb\u97f3\u304c";  // both four characters
-    for (const auto& [path, name] : {std::pair{"/a.mid", alarm}, {"/b.mid", bell}, {"/c.mid", std::string("Caf\u00e9")}}) {
+    for (const auto& [path, name] :
+         {std::pair{"/a.mid", alarm}, {"/b.mid", bell}, {"/c.mid", std::string("Caf\u00e9")}}) {
         auto row = RowOf(path, name);
         ASSERT_EQ(list_.Add(row), ListAddResult::kAdded);
     }
@@ -143,7 +144,8 @@ TEST_F(AudioListTest, RefittingNamesToAnotherCodePageKeepsThemUniqueAndReversibl
 
     SelectLegacyCodePage(LegacyCodePage::Windows1252);
     EXPECT_EQ(list_.RefitNames(), (std::vector<int>{0, 1, 2}));
-    EXPECT_EQ(Names(list_), (std::vector<std::string>{"????", "????" "-001", "Caf\u00e9"}));
+    const std::string suffixed = std::string("????") + "-001";  // apart, or it reads as a trigraph
+    EXPECT_EQ(Names(list_), (std::vector<std::string>{"????", suffixed, "Caf\u00e9"}));
     EXPECT_EQ(list_.RefitNames(), std::vector<int>{});  // nothing changes twice
 
     SelectLegacyCodePage(LegacyCodePage::ShiftJis);
