@@ -43,6 +43,7 @@ void CAudioItem::SetName(std::string_view name) {
 void CAudioItem::StoreName(std::string_view name) {
     const LegacyCodePage codePage = CurrentLegacyCodePage();
     name_ = StoredText(CutToLegacyBytes(name, kNameFieldBytes, codePage), codePage);
+    nameCodePage_ = codePage;
     headerLength_ = kRecordHeaderLength;
 }
 
@@ -59,6 +60,7 @@ void CAudioItem::CopyRecordHeader(const CAudioItem& other) {
     reservedA_ = other.reservedA_;
     name_ = other.name_;
     givenName_ = other.givenName_;
+    nameCodePage_ = other.nameCodePage_;
     reservedB_ = other.reservedB_;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "audio/File.h"
+#include "audio/LegacyCodePage.h"
 #include "audio/ResultCode.h"
 
 namespace tonaro {
@@ -39,6 +40,8 @@ public:
     const std::string& GivenName() const { return givenName_; }
     // Stores the given name again, as the current code page keeps it.
     void RefitName() { StoreName(givenName_); }
+    // Whether the name was stored for the code page chosen now.
+    bool NameFitsCodePage() const { return nameCodePage_ == CurrentLegacyCodePage(); }
     // Stores `name` as SetName does but keeps the given name, for a refit name made unique.
     void StoreName(std::string_view name);
     // Pins the payload bytes; null when there are none. Every non-null lock needs an UnlockPayload.
@@ -66,6 +69,7 @@ private:
     uint8_t reservedA_ = 0;
     std::string name_;  // UTF-8, as stored
     std::string givenName_;
+    LegacyCodePage nameCodePage_ = CurrentLegacyCodePage();
     uint8_t reservedB_ = 0;
 };
 

@@ -87,6 +87,8 @@ void CAudioList::Insert(int index, std::unique_ptr<CAudioRow> row, bool checked)
     if (!row) return;
     const int at = std::clamp(index, 0, Count());
     entries_.insert(entries_.begin() + at, {std::move(row), checked});
+    // A row taken out before the user chose another code page shows what is written too.
+    RefitNames();
 }
 
 ListRenameResult CAudioList::Rename(int index, std::string_view typed, const std::string& before) {
@@ -105,17 +107,24 @@ ListRenameResult CAudioList::Rename(int index, std::string_view typed, const std
 }
 
 std::vector<int> CAudioList::RefitNames() {
-    std::vector<int> changed;
+    // The names stored for this code page stand; the others are stored again in list order.
+    std::vector<int> stale;
     std::unordered_set<std::string> taken;
     for (int i = 0; i < Count(); ++i) {
+        const CAudioItem* item = entries_[size_t(i)].row->Item();
+        if (item && !item->NameFitsCodePage())
+            stale.push_back(i);
+        else
+            taken.insert(entries_[size_t(i)].row->GetName());
+    }
+    std::vector<int> changed;
+    for (const int i : stale) {
         CAudioItem* item = entries_[size_t(i)].row->Item();
-        if (!item) continue;
         const std::string before = item->GetName();
         item->RefitName();
-        if (taken.contains(item->GetName())) {
-            // A list of 999 rows of one name already is beyond what Admit lets in.
+        // A list of 999 rows of one name already is beyond what Admit lets in.
+        if (taken.contains(item->GetName()))
             if (const auto free = FreeSuffixedName(item->GetName(), taken)) item->StoreName(*free);
-        }
         taken.insert(item->GetName());
         if (item->GetName() != before) changed.push_back(i);
     }

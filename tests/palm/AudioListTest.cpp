@@ -151,6 +151,13 @@ TEST_F(AudioListTest, RefittingNamesToAnotherCodePageKeepsThemUniqueAndReversibl
     SelectLegacyCodePage(LegacyCodePage::ShiftJis);
     EXPECT_EQ(list_.RefitNames(), (std::vector<int>{0, 1, 2}));
     EXPECT_EQ(Names(list_), (std::vector<std::string>{alarm, bell, "Caf?"}));
+
+    // A row taken out (as Undo holds a deleted one) comes back stored for the code page of now.
+    std::vector<std::unique_ptr<CAudioRow>> taken = list_.Take(0, 1);
+    SelectLegacyCodePage(LegacyCodePage::Windows1252);
+    list_.RefitNames();
+    list_.Insert(0, std::move(taken.front()), true);
+    EXPECT_EQ(Names(list_), (std::vector<std::string>{suffixed, "????", "Caf\u00e9"}));
 }
 
 // A rename is compared as stored: a name the code page turns into another row's is taken.
