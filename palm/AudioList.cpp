@@ -86,9 +86,10 @@ std::vector<std::unique_ptr<CAudioRow>> CAudioList::Take(int index, int count) {
 void CAudioList::Insert(int index, std::unique_ptr<CAudioRow> row, bool checked) {
     if (!row) return;
     const int at = std::clamp(index, 0, Count());
+    const bool stale = row->Item() && !row->Item()->NameFitsCodePage();
     entries_.insert(entries_.begin() + at, {std::move(row), checked});
     // A row taken out before the user chose another code page shows what is written too.
-    RefitNames();
+    if (stale) RefitNames();
 }
 
 ListRenameResult CAudioList::Rename(int index, std::string_view typed, const std::string& before) {
