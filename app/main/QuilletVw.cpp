@@ -394,8 +394,12 @@ void CQuilletVw::OnRename() {
 void CQuilletVw::OnNameEdited(int row, const QString& text) {
     const std::string before = list_->NameBeforeEdit();
     CAudioRow* renamed = model_->Row(row);
+    // Undo and Redo give the names as given, so that another code page chosen later still finds
+    // the characters this one lacks.
+    const std::string givenBefore = renamed && renamed->Item() ? renamed->Item()->GivenName() : before;
     const ListRenameResult result = model_->Rename(row, text.toStdString(), before);
-    if (result == ListRenameResult::kRenamed) Push(new CRenameRow(*this, *renamed, before, renamed->GetName()));
+    if (result == ListRenameResult::kRenamed)
+        Push(new CRenameRow(*this, *renamed, givenBefore, renamed->Item()->GivenName()));
     if (const QString missing = CHandheldLanguageTexts::MissingCharacters(text);
         result == ListRenameResult::kRenamed && !missing.isEmpty()) {
         // After the closing editor gives the message pane back: the stored name stays explained.

@@ -124,6 +124,14 @@ TEST_F(HandheldLanguageTest, ARenameSaysWhatTheHandheldCannotShowAsItIsTyped) {
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_EQ(Message(), LoadStr(kIdsIdleMessage));
     EXPECT_EQ(Names(), std::vector<std::string>{"Caf\u00e9 ???"});
+
+    // Undo and Redo keep the name as typed: a Japanese handheld shows it later.
+    Frame().Action(ids::kCmdUndo)->trigger();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Tune"});
+    Frame().Action(ids::kCmdRedo)->trigger();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Caf\u00e9 ???"});
+    Child<QAction>("actionHandheldJapanese")->trigger();
+    EXPECT_EQ(Names(), std::vector<std::string>{"Caf? \u30d9\u30eb\u30d9"});
 }
 
 }  // namespace
