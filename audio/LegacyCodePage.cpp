@@ -26,6 +26,9 @@ constexpr NamedCodePage kCodePageNames[] = {
     {LegacyCodePage::ShiftJis, "japanese"},
 };
 
+// Shift_JIS lead bytes 0x81 to 0x84: punctuation, full-width letters and digits, hiragana, katakana.
+constexpr unsigned char kLastKanaLead = 0x84;
+
 bool IsShiftJisLead(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
@@ -165,16 +168,21 @@ std::vector<std::string> MissingCharacters(std::string_view utf8, LegacyCodePage
 
 LegacyCodePage GuessLegacyCodePage(std::string_view legacy) {
     CIconv converter("UTF-8", IconvName(LegacyCodePage::ShiftJis));
-    bool commonPair = false;
+    bool japanese = false;
+    int runPairs = 0;  // double-byte characters in a row
+    bool runHighTrail = false;
     for (size_t i = 0; i < legacy.size();) {
         const auto lead = static_cast<unsigned char>(legacy[i]);
-        const size_t length = IsShiftJisLead(lead) ? 2 : 1;
+        const bool pair = IsShiftJisLead(lead);
+        const size_t length = pair ? 2 : 1;
         if (i + length > legacy.size() || !converter.Convert(legacy.substr(i, length)))
             return LegacyCodePage::Windows1252;
-        commonPair = commonPair || (length == 2 && lead <= 0x9F);
+        runPairs = pair ? runPairs + 1 : 0;
+        runHighTrail = pair && (runHighTrail || static_cast<unsigned char>(legacy[i + 1]) >= 0x80);
+        japanese = japanese || (pair && lead <= kLastKanaLead) || (runPairs >= 2 && runHighTrail);
         i += length;
     }
-    return commonPair ? LegacyCodePage::ShiftJis : LegacyCodePage::Windows1252;
+    return japanese ? LegacyCodePage::ShiftJis : LegacyCodePage::Windows1252;
 }
 
 }  // namespace tonaro

@@ -41,9 +41,12 @@ std::string StoredText(std::string_view utf8, LegacyCodePage codePage);
 std::vector<std::string> MissingCharacters(std::string_view utf8, LegacyCodePage codePage);
 
 // The code page that stored bytes were most likely written in, since a database does not say:
-// Japanese when they are whole Shift_JIS holding a double-byte character led by 0x81 to 0x9F
-// (kana, punctuation and the common kanji; Western-1252 text rarely has such a pair, its accented
-// small letters lead 0xE0 to 0xFF), Western otherwise.
+// Japanese when they are whole Shift_JIS holding a kana or a full-width mark (a double-byte
+// character led by 0x81 to 0x84) or a kanji word (double-byte characters in a row, one of them
+// with a trail byte from 0x80), Western otherwise. Western text rarely passes: its accented letters
+// seldom pair up into valid Shift_JIS, and the curly quotes and dashes that do (0x91 to 0x97) are
+// followed by plain letters. A lone kanji, or a word whose every trail byte is plain ASCII, reads
+// as Western: `tonaro2-cli info --codepage` settles those.
 LegacyCodePage GuessLegacyCodePage(std::string_view legacy);
 
 }  // namespace tonaro

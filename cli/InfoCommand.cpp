@@ -103,7 +103,7 @@ void AddInfoCommand(CLI::App& app, int& exitStatus) {
     auto codePage = std::make_shared<std::string>();
     AddCodePageOption(*command, *codePage, true,
                       "The code page that record names were stored in: western, japanese, or auto (the default: "
-                      "japanese when the name is whole Shift_JIS with a kana or common kanji, else western)");
+                      "japanese when the name is whole Shift_JIS with a kana or a kanji word, else western)");
     command->callback([paths, codePage, &exitStatus] {
         exitStatus = RunInfo(*paths, std::cout, std::cerr, LegacyCodePageNamed(*codePage));
     });

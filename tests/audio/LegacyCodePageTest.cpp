@@ -55,14 +55,17 @@ TEST(LegacyCodePageTest, StoredTextIsWhatTheHandheldShowsAndNamesWhatIsMissing) 
     }
 }
 
-TEST(LegacyCodePageTest, GuessesJapaneseOnlyForWholeShiftJisWithACommonDoubleByteCharacter) {
+TEST(LegacyCodePageTest, GuessesJapaneseOnlyForWholeShiftJisWithKanaOrAKanjiWord) {
     const struct {
         const char* what;
         std::string bytes;
         LegacyCodePage guess;
     } kCases[] = {
         {"katakana", kAlarmShiftJis, kJapanese},
-        {"kanji and ASCII", "Bell \x89\xb9", kJapanese},  // 音
+        {"a kanji word", "\x8c\x78\x95\xf1", kJapanese},  // 警報 (alarm)
+        {"ASCII and a full-width digit", "Bell \x82\x50", kJapanese},
+        {"a lone kanji", "Bell \x89\xb9", kWestern},  // 音, and "S\xe9ance" alike
+        {"apostrophes that pair up", "Rock\x92n\x92Roll", kWestern},
         {"plain ASCII", "Doorbell", kWestern},
         {"accented small letter then a letter",
          "S\xe9"
