@@ -90,10 +90,13 @@ def codepage_choose_and_rename(j):
     j.keys(main, "Return")
     program.wait_names(["????", "??"], timeout=5)
     message_pane(program, "A Western handheld cannot show \u30d9, \u30eb")
+    # Japanese again: the typed name comes back with the others.
+    j.keys(main, "alt+e", "h", "j")
+    program.wait_names([ALARM, "\u30d9\u30eb"], timeout=5)
     exit_by_menu(j, program)
 
-    # The next start stores for the handheld chosen last.
+    # The next start, in the same Western locale, stores for the handheld chosen last.
     again = j.start(j.copy(SONGS[0], ALARM + ".mid"))
     j.window(MAIN_TITLE)
-    again.wait_names(["????"])
+    again.wait_names([ALARM])
     exit_by_menu(j, again)
