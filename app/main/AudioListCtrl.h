@@ -38,6 +38,8 @@ public:
     QWidget* NameEditor() const;
     // Gives the open name editor the keyboard, its text selected, so that typing replaces it.
     void TakeKeyboard();
+    // Puts `tip` in the window's message pane as a menu prompt goes there; empty gives it back.
+    void ShowStatusTip(const QString& tip);
     // The focused row when it is also selected, else -1.
     int CurrentIndex() const;
     // Selected rows in ascending order.

@@ -57,6 +57,9 @@ public:
     void SetName(int index, const std::string& name);
     // The list's rename rule; the cell shows the name it leaves.
     ListRenameResult Rename(int index, const std::string& typed, const std::string& before);
+    // Stores every name again for the code page now chosen; returns how many rows show a "?" for
+    // a character that code page lacks.
+    int RefitNames();
     // Recomputes the cells of the sampling rate, play time, size and volume columns.
     void RefreshRow(int index);
     // Orders the rows by `compare`, keeping selection and focus on the same rows.

@@ -29,6 +29,7 @@
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/Commands.h"
+#include "app/main/HandheldLanguage.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 #include "palm/RowOutput.h"
@@ -399,8 +400,18 @@ void CQuilletVw::OnRename() {
 void CQuilletVw::OnNameEdited(int row, const QString& text) {
     const std::string before = list_->NameBeforeEdit();
     CAudioRow* renamed = model_->Row(row);
+    // Undo and Redo give the names as given, so that another code page chosen later still finds
+    // the characters this one lacks.
+    const std::string givenBefore = renamed && renamed->Item() ? renamed->Item()->GivenName() : before;
     const ListRenameResult result = model_->Rename(row, text.toStdString(), before);
-    if (result == ListRenameResult::kRenamed) Push(new CRenameRow(*this, *renamed, before, renamed->GetName()));
+    if (result == ListRenameResult::kRenamed)
+        Push(new CRenameRow(*this, *renamed, givenBefore, renamed->Item()->GivenName()));
+    if (const QString missing = CHandheldLanguageTexts::MissingCharacters(text);
+        result == ListRenameResult::kRenamed && !missing.isEmpty()) {
+        // After the closing editor gives the message pane back: the stored name stays explained.
+        QMetaObject::invokeMethod(
+            list_, [list = list_, missing] { list->ShowStatusTip(missing); }, Qt::QueuedConnection);
+    }
     if (result != ListRenameResult::kTaken) {
         // Wherever the new name puts the row, the selection goes with it.
         if (const int index = model_->IndexOf(renamed); index >= 0) SelectRows({index});
