@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>CHandheldLanguageTexts</name>
+    <message>
+        <source>&amp;Western</source>
+        <translation>&amp;Westeuropäisch</translation>
+    </message>
+    <message>
+        <source>Store names for a handheld in a Western language (Windows-1252)</source>
+        <translation>Namen für einen Handheld in einer westeuropäischen Sprache speichern (Windows-1252)</translation>
+    </message>
+    <message>
+        <source>A Western handheld cannot show %1: each is stored as “?”.</source>
+        <translation>Ein westeuropäischer Handheld kann %1 nicht anzeigen: Jedes dieser Zeichen wird als „?“ gespeichert.</translation>
+    </message>
+    <message>
+        <source>Names are stored for a Western handheld.</source>
+        <translation>Namen werden für einen westeuropäischen Handheld gespeichert.</translation>
+    </message>
+    <message>
+        <source>Names are stored for a Western handheld; %n name(s) show “?” where it cannot show a character.</source>
+        <translation>Namen werden für einen westeuropäischen Handheld gespeichert; %n Name(n) zeigen „?“ anstelle von Zeichen, die er nicht anzeigen kann.</translation>
+    </message>
+    <message>
+        <source>&amp;Japanese</source>
+        <translation>&amp;Japanisch</translation>
+    </message>
+    <message>
+        <source>Store names for a Japanese handheld (Shift_JIS)</source>
+        <translation>Namen für einen japanischen Handheld speichern (Shift_JIS)</translation>
+    </message>
+    <message>
+        <source>A Japanese handheld cannot show %1: each is stored as “?”.</source>
+        <translation>Ein japanischer Handheld kann %1 nicht anzeigen: Jedes dieser Zeichen wird als „?“ gespeichert.</translation>
+    </message>
+    <message>
+        <source>Names are stored for a Japanese handheld.</source>
+        <translation>Namen werden für einen japanischen Handheld gespeichert.</translation>
+    </message>
+    <message>
+        <source>Names are stored for a Japanese handheld; %n name(s) show “?” where it cannot show a character.</source>
+        <translation>Namen werden für einen japanischen Handheld gespeichert; %n Name(n) zeigen „?“ anstelle von Zeichen, die er nicht anzeigen kann.</translation>
+    </message>
+    <message>
+        <source>&amp;Handheld Language</source>
+        <translation>&amp;Handheld-Sprache</translation>
+    </message>
+    <message>
+        <source>Given as “%1”.</source>
+        <translation>Eingegeben als „%1“.</translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>libmevo22k.so is not found.</source>

@@ -2,6 +2,57 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja_JP">
 <context>
+    <name>CHandheldLanguageTexts</name>
+    <message>
+        <source>&amp;Western</source>
+        <translation>西欧言語(&amp;W)</translation>
+    </message>
+    <message>
+        <source>Store names for a handheld in a Western language (Windows-1252)</source>
+        <translation>名前を西欧言語のハンドヘルド用に保存します (Windows-1252)</translation>
+    </message>
+    <message>
+        <source>A Western handheld cannot show %1: each is stored as “?”.</source>
+        <translation>西欧言語のハンドヘルドでは %1 を表示できません。それぞれ「?」として保存されます。</translation>
+    </message>
+    <message>
+        <source>Names are stored for a Western handheld.</source>
+        <translation>名前は西欧言語のハンドヘルド用に保存されます。</translation>
+    </message>
+    <message>
+        <source>Names are stored for a Western handheld; %n name(s) show “?” where it cannot show a character.</source>
+        <translation>名前は西欧言語のハンドヘルド用に保存されます。表示できない文字は「?」になります (該当する名前: %n 件)。</translation>
+    </message>
+    <message>
+        <source>&amp;Japanese</source>
+        <translation>日本語(&amp;J)</translation>
+    </message>
+    <message>
+        <source>Store names for a Japanese handheld (Shift_JIS)</source>
+        <translation>名前を日本語のハンドヘルド用に保存します (Shift_JIS)</translation>
+    </message>
+    <message>
+        <source>A Japanese handheld cannot show %1: each is stored as “?”.</source>
+        <translation>日本語のハンドヘルドでは %1 を表示できません。それぞれ「?」として保存されます。</translation>
+    </message>
+    <message>
+        <source>Names are stored for a Japanese handheld.</source>
+        <translation>名前は日本語のハンドヘルド用に保存されます。</translation>
+    </message>
+    <message>
+        <source>Names are stored for a Japanese handheld; %n name(s) show “?” where it cannot show a character.</source>
+        <translation>名前は日本語のハンドヘルド用に保存されます。表示できない文字は「?」になります (該当する名前: %n 件)。</translation>
+    </message>
+    <message>
+        <source>&amp;Handheld Language</source>
+        <translation>ハンドヘルドの言語(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Given as “%1”.</source>
+        <translation>入力された名前:「%1」</translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>libmevo22k.so is not found.</source>
