@@ -47,7 +47,7 @@ def rename_typing_steps(j):
     program = j.start(SONGS[0])
     main = j.window(MAIN_TITLE)
     program.wait_names(["music001"])
-    wait_for("the list has the focus after the add", program.list_focused)
+    wait_for("the add run to end", program.idle)
     j.keys(main, "Home", "ctrl+r")
     j.type("Dawn")
     j.keys(main, "Return")

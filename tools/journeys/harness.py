@@ -150,15 +150,13 @@ class Program:
     def names(self):
         return [row[0] for row in self.rows()]
 
-    def list_focused(self):
-        """True when the list or one of its cells has the keyboard focus."""
-        table = self.table()
-        fresh(table)
-        if table.getState().contains(pyatspi.STATE_FOCUSED):
-            return True
-        cells = table.queryTable()
-        return any(cells.getAccessibleAt(r, 0).getState().contains(pyatspi.STATE_FOCUSED)
-                   for r in range(cells.nRows))
+    def idle(self):
+        """True when no other window is open and the main window takes input (an add run is over)."""
+        if self.dialogs():
+            return False
+        add = self.find("push button", "Add", within=self.window(MAIN_TITLE))
+        fresh(add)
+        return add.getState().contains(pyatspi.STATE_SENSITIVE)
 
     def checked(self):
         """The checked state of each row's check box."""
