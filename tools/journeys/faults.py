@@ -101,9 +101,10 @@ def signals(j):
         status = signal_ends(j, [number])
         expect(status == 0, "status 0 after %s, got %s" % (signal.Signals(number).name, status))
     # The second signal ends it without the orderly close: its status may say so, as a shell's does.
+    # Signals pending together are delivered lowest number first, so either may be the second.
     status = signal_ends(j, [signal.SIGTERM, signal.SIGINT])
-    expect(status in (0, 128 + signal.SIGINT, -signal.SIGINT),
-           "status 0 or that of SIGINT after SIGTERM and SIGINT at once, got %s" % status)
+    expect(status in (0, 128 + signal.SIGINT, 128 + signal.SIGTERM, -signal.SIGINT, -signal.SIGTERM),
+           "status 0 or that of SIGINT or SIGTERM after both at once, got %s" % status)
 
 
 @journey("exit-with-help-open")

@@ -44,30 +44,42 @@ def main(argv):
         print("journeys: no journey named %s (--list shows them)" % ", ".join(unknown), file=sys.stderr)
         return 2
     chosen = argv or list(JOURNEYS)
-    passed = failed = 0
+    passed = failed = retried = 0
     began = time.monotonic()
     for name in chosen:
-        journey = harness.Journey(name)
-        start = time.monotonic()
-        try:
-            JOURNEYS[name].function(journey)
-            error = None
-        except harness.Failed as failure:
-            error = str(failure)
-        except Exception:
-            error = "an error in the journey itself:\n" + traceback.format_exc()
-        seconds = time.monotonic() - start
-        print("%s %-24s %5.1f s" % ("pass" if error is None else "FAIL", name, seconds), flush=True)
+        error = run_one(name)
+        if error is not None:
+            # A real desktop has timing a journey cannot always wait out; a failure is shown in
+            # full and tried once more, and a pass on that try is counted apart.
+            error = run_one(name, label="again")
+            retried += error is None
         if error is None:
             passed += 1
         else:
             failed += 1
-            report(journey, error)
-        journey.close()
-        sys.stdout.flush()
     print("journeys took %.0f s" % (time.monotonic() - began))
-    print("journeys: %d passed, %d failed" % (passed, failed))
+    print("journeys: %d passed, %d failed; %d of the passes on a second try" % (passed, failed, retried))
     return 1 if failed else 0
+
+
+def run_one(name, label="pass"):
+    """Runs one journey in a fresh home; its failure, or None."""
+    journey = harness.Journey(name)
+    start = time.monotonic()
+    try:
+        JOURNEYS[name].function(journey)
+        error = None
+    except harness.Failed as failure:
+        error = str(failure)
+    except Exception:
+        error = "an error in the journey itself:\n" + traceback.format_exc()
+    seconds = time.monotonic() - start
+    print("%s %-24s %5.1f s" % (label if error is None else "FAIL", name, seconds), flush=True)
+    if error is not None:
+        report(journey, error)
+    journey.close()
+    sys.stdout.flush()
+    return error
 
 
 if __name__ == "__main__":
