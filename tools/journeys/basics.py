@@ -234,6 +234,7 @@ def adjust_dialogs(j):
     rows = program.wait_rows("the Tone row", lambda rows: len(rows) == 1)
     rate_title, volume_title = "Tone - Adjust Sampling Rate", "Tone - Volume Conversion Control"
     expect(rows[0][2] == "22.05 kHz" and rows[0][5].strip() == "0 dB", "Tone at 22.05 kHz and 0 dB: %s" % (rows,))
+    wait_for("the add run to end", program.idle)
 
     def cell(column, text, what):
         program.wait_rows(what, lambda rows: rows[0][column].strip() == text, timeout=10)
