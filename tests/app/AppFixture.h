@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <cstdint>
 #include <fstream>
@@ -127,6 +129,14 @@ protected:
         List().setFocus();
         List().selectionModel()->setCurrentIndex(Model().index(row, 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    // Where a click lands on a row's check box.
+    QPoint CheckBoxCenter(int row) {
+        QStyleOptionViewItem option;
+        option.initFrom(List().viewport());
+        option.rect = List().visualRect(Model().index(row, 0));
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+        return List().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &List()).center();
     }
     template <typename T = QWidget>
     T* Child(const char* name) const {

@@ -72,13 +72,6 @@ protected:
         for (const int row : rows) total += Model().Row(row)->ConvertedSize();
         return SizeText(total);
     }
-    QPoint CheckBoxCenter(int row) {
-        QStyleOptionViewItem option;
-        option.initFrom(List().viewport());
-        option.rect = List().visualRect(Model().index(row, 0));
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        return List().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &List()).center();
-    }
     void Rename(int row, const QString& name) {
         Select(row);
         Key(Qt::Key_R);

@@ -29,13 +29,6 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         Settle();
     }
-    QPoint CheckBoxCenter(int row) {
-        QStyleOptionViewItem option;
-        option.initFrom(List().viewport());
-        option.rect = List().visualRect(Model().index(row, 0));
-        option.features |= QStyleOptionViewItem::HasCheckIndicator;
-        return List().style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, &List()).center();
-    }
     QPushButton* Button(const char* name) { return Child<QPushButton>(name); }
 };
 
