@@ -4,7 +4,9 @@
 The table has one text a line: context, English, Japanese, German, separated by tabs, with
 newlines, tabs and backslashes written as \\n, \\t and \\\\. A text is found by its context and
 English words, else by its English words alone; printf-style %s and %d in the table count as
-%1, %2, ... in their order. Texts the table lacks are left as they are, and named on stderr.
+%1, %2, ... in their order. A text with a number (%n) may give its plural forms in one cell,
+separated by " || " (German: singular || plural); a single form serves every form. Texts the
+table lacks are left as they are, and named on stderr.
 
     tools/fill-translations.py res/translations/words.tsv res/translations/tonaro2_*.ts
 """
@@ -67,8 +69,9 @@ def fill(ts_path, by_context, by_english):
             for form in list(translation):
                 translation.remove(form)
             if message.get("numerus") == "yes":
-                for _ in range(PLURAL_FORMS[language]):
-                    ET.SubElement(translation, "numerusform").text = words
+                forms = words.split(" || ")
+                for index in range(PLURAL_FORMS[language]):
+                    ET.SubElement(translation, "numerusform").text = forms[min(index, len(forms) - 1)]
             else:
                 translation.text = words
     ET.indent(tree, space="    ")

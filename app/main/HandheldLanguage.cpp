@@ -25,17 +25,17 @@ const HandheldLanguage kLanguages[] = {
      QT_TRANSLATE_NOOP("CHandheldLanguageTexts", "Store names for a handheld in a Western language (Windows-1252)"),
      QT_TRANSLATE_NOOP("CHandheldLanguageTexts", "A Western handheld cannot show %1: each is stored as \u201c?\u201d."),
      QT_TRANSLATE_NOOP("CHandheldLanguageTexts", "Names are stored for a Western handheld."),
-     QT_TRANSLATE_NOOP("CHandheldLanguageTexts",
-                       "Names are stored for a Western handheld; %n name(s) show \u201c?\u201d where it "
-                       "cannot show a character.")},
+     QT_TRANSLATE_N_NOOP("CHandheldLanguageTexts",
+                         "Names are stored for a Western handheld; %n name(s) show \u201c?\u201d where it "
+                         "cannot show a character.")},
     {LegacyCodePage::ShiftJis, "actionHandheldJapanese", QT_TRANSLATE_NOOP("CHandheldLanguageTexts", "&Japanese"),
      QT_TRANSLATE_NOOP("CHandheldLanguageTexts", "Store names for a Japanese handheld (Shift_JIS)"),
      QT_TRANSLATE_NOOP("CHandheldLanguageTexts",
                        "A Japanese handheld cannot show %1: each is stored as \u201c?\u201d."),
      QT_TRANSLATE_NOOP("CHandheldLanguageTexts", "Names are stored for a Japanese handheld."),
-     QT_TRANSLATE_NOOP("CHandheldLanguageTexts",
-                       "Names are stored for a Japanese handheld; %n name(s) show \u201c?\u201d where it "
-                       "cannot show a character.")},
+     QT_TRANSLATE_N_NOOP("CHandheldLanguageTexts",
+                         "Names are stored for a Japanese handheld; %n name(s) show \u201c?\u201d where it "
+                         "cannot show a character.")},
 };
 
 const HandheldLanguage& LanguageOf(LegacyCodePage codePage) {

@@ -19,9 +19,12 @@
         <source>Names are stored for a Western handheld.</source>
         <translation>Namen werden für einen westeuropäischen Handheld gespeichert.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Names are stored for a Western handheld; %n name(s) show “?” where it cannot show a character.</source>
-        <translation>Namen werden für einen westeuropäischen Handheld gespeichert; %n Name(n) zeigen „?“ anstelle von Zeichen, die er nicht anzeigen kann.</translation>
+        <translation>
+            <numerusform>Namen werden für einen westeuropäischen Handheld gespeichert; %n Name zeigt „?“ anstelle von Zeichen, die er nicht anzeigen kann.</numerusform>
+            <numerusform>Namen werden für einen westeuropäischen Handheld gespeichert; %n Namen zeigen „?“ anstelle von Zeichen, die er nicht anzeigen kann.</numerusform>
+        </translation>
     </message>
     <message>
         <source>&amp;Japanese</source>
@@ -39,9 +42,12 @@
         <source>Names are stored for a Japanese handheld.</source>
         <translation>Namen werden für einen japanischen Handheld gespeichert.</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Names are stored for a Japanese handheld; %n name(s) show “?” where it cannot show a character.</source>
-        <translation>Namen werden für einen japanischen Handheld gespeichert; %n Name(n) zeigen „?“ anstelle von Zeichen, die er nicht anzeigen kann.</translation>
+        <translation>
+            <numerusform>Namen werden für einen japanischen Handheld gespeichert; %n Name zeigt „?“ anstelle von Zeichen, die er nicht anzeigen kann.</numerusform>
+            <numerusform>Namen werden für einen japanischen Handheld gespeichert; %n Namen zeigen „?“ anstelle von Zeichen, die er nicht anzeigen kann.</numerusform>
+        </translation>
     </message>
     <message>
         <source>&amp;Handheld Language</source>

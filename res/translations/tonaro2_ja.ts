@@ -19,9 +19,11 @@
         <source>Names are stored for a Western handheld.</source>
         <translation>名前は西欧言語のハンドヘルド用に保存されます。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Names are stored for a Western handheld; %n name(s) show “?” where it cannot show a character.</source>
-        <translation>名前は西欧言語のハンドヘルド用に保存されます。表示できない文字は「?」になります (該当する名前: %n 件)。</translation>
+        <translation>
+            <numerusform>名前は西欧言語のハンドヘルド用に保存されます。表示できない文字は「?」になります (該当する名前: %n 件)。</numerusform>
+        </translation>
     </message>
     <message>
         <source>&amp;Japanese</source>
@@ -39,9 +41,11 @@
         <source>Names are stored for a Japanese handheld.</source>
         <translation>名前は日本語のハンドヘルド用に保存されます。</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>Names are stored for a Japanese handheld; %n name(s) show “?” where it cannot show a character.</source>
-        <translation>名前は日本語のハンドヘルド用に保存されます。表示できない文字は「?」になります (該当する名前: %n 件)。</translation>
+        <translation>
+            <numerusform>名前は日本語のハンドヘルド用に保存されます。表示できない文字は「?」になります (該当する名前: %n 件)。</numerusform>
+        </translation>
     </message>
     <message>
         <source>&amp;Handheld Language</source>

@@ -150,6 +150,10 @@ def check_menu_letters(words, table, groups):
 
 
 def check_translation(english, translation, language):
+    """Checks a translation, each of its plural forms (" || " apart) on its own."""
+    forms = translation.split(" || ")
+    if len(forms) > 1:
+        return [problem for form in forms for problem in check_translation(english, form, language)]
     problems = []
     if english and not translation:
         problems.append("untranslated")
