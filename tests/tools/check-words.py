@@ -28,9 +28,14 @@ JAPANESE_MNEMONIC = re.compile(r"\(&[A-Z0-9]\)(?:\.\.\.)?(?:\n|$)")
 ITEMS_WITH_THEIR_EDIT = (("kMenuUndo", "kMenuUndoWhat"), ("kMenuRedo", "kMenuRedoWhat"))
 
 
+# Menu texts kept outside the string table, by their translation context.
+MENU_CONTEXTS = {}
+
+
 def translated(words, english, index, missing=""):
-    """The words of a string-table text in the language of the column index."""
-    return words.get(("StringTable", numbered(english)), [missing] * 2)[index]
+    """The words of a menu or string-table text in the language of the column index."""
+    context = MENU_CONTEXTS.get(english, "StringTable")
+    return words.get((context, numbered(english)), [missing] * 2)[index]
 
 
 def unescape(field):
@@ -88,6 +93,14 @@ def menu_groups(root, table):
         button = re.search(r"CommandButton\{\"\w+\", TemplateText::(\w+)", block)
         if button:
             groups["menu bar and buttons"].add(table[button.group(1)])
+    # Edit > Handheld Language, a sub-menu of its own with its texts in its own context.
+    handheld = (root / "app/main/HandheldLanguage.cpp").read_text(encoding="utf-8")
+    context = "CHandheldLanguageTexts"
+    title = re.search(r'QMenu\(Translated\(QT_TRANSLATE_NOOP\("\w+", "([^"]*)"\)\)', handheld).group(1)
+    items = set(re.findall(r'"action\w+", QT_TRANSLATE_NOOP\("\w+", "([^"]*)"\)', handheld))
+    MENU_CONTEXTS.update({text: context for text in items | {title}})
+    groups[table["kMenuEdit"]].add(title)
+    groups[title] = items
     return groups
 
 
