@@ -59,6 +59,42 @@
     </message>
 </context>
 <context>
+    <name>CQuilletCommandLineInfo</name>
+    <message>
+        <source>Usage: tonaro2 [OPTION]... [FILE]...
+Collects MIDI songs and WAVE sounds in one list and turns them into Palm OS alarm sound
+databases. The files named, and the MIDI and WAVE files in and below the folders named, are
+added to the list; when Tonaro 2 already runs for this user on this display, they are added
+to its window instead and this start ends.
+
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+  --             take every further argument as a file
+
+Qt&apos;s own options, such as -platform and -style, are taken as well.
+</source>
+        <translation>Aufruf: tonaro2 [OPTION]... [DATEI]...
+Sammelt MIDI-Songs und WAVE-Klänge in einer Liste und wandelt sie in Weckton-Datenbanken
+für Palm OS um. Die genannten Dateien und die MIDI- und WAVE-Dateien in und unter den
+genannten Ordnern werden der Liste hinzugefügt; läuft Tonaro 2 für diesen Benutzer auf
+dieser Anzeige bereits, werden sie stattdessen dessen Fenster hinzugefügt, und dieser
+Start endet.
+
+Optionen:
+  -h, --help     diese Hilfe anzeigen und beenden
+  --version      die Version anzeigen und beenden
+  --             alle weiteren Argumente als Dateien nehmen
+
+Die Qt-eigenen Optionen wie -platform und -style werden ebenfalls angenommen.
+</translation>
+    </message>
+    <message>
+        <source>tonaro2: unknown option “%1”</source>
+        <translation>tonaro2: Unbekannte Option „%1“</translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>libmevo22k.so is not found.</source>

@@ -57,6 +57,42 @@
     </message>
 </context>
 <context>
+    <name>CQuilletCommandLineInfo</name>
+    <message>
+        <source>Usage: tonaro2 [OPTION]... [FILE]...
+Collects MIDI songs and WAVE sounds in one list and turns them into Palm OS alarm sound
+databases. The files named, and the MIDI and WAVE files in and below the folders named, are
+added to the list; when Tonaro 2 already runs for this user on this display, they are added
+to its window instead and this start ends.
+
+Options:
+  -h, --help     show this help and exit
+  --version      show the version and exit
+  --             take every further argument as a file
+
+Qt&apos;s own options, such as -platform and -style, are taken as well.
+</source>
+        <translation>使い方: tonaro2 [オプション]... [ファイル]...
+MIDI の曲と WAVE のサウンドを一つのリストに集め、Palm OS のアラーム音
+データベースに変換します。指定したファイルと、指定したフォルダーとその下に
+ある MIDI ファイルと WAVE ファイルをリストに追加します。このユーザーが
+このディスプレイで既に Tonaro 2 を実行しているときは、そのウィンドウに
+追加して、この起動は終了します。
+
+オプション:
+  -h, --help     このヘルプを表示して終了します
+  --version      バージョンを表示して終了します
+  --             以降の引数をすべてファイルとして扱います
+
+-platform や -style など、Qt 自体のオプションも使えます。
+</translation>
+    </message>
+    <message>
+        <source>tonaro2: unknown option “%1”</source>
+        <translation>tonaro2: 不明なオプション「%1」です</translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>libmevo22k.so is not found.</source>
