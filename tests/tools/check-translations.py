@@ -41,7 +41,10 @@ def check(lupdate, sources, ts_path):
     with tempfile.TemporaryDirectory() as folder:
         copy = os.path.join(folder, os.path.basename(ts_path))
         shutil.copyfile(ts_path, copy)
-        run = subprocess.run([lupdate, "-silent", "-locations", "none", "-extensions", "cpp,h", sources, "-ts", copy],
+        run = subprocess.run([lupdate, "-silent", "-locations", "none", "-extensions", "cpp,h",
+                              # The includes from the repository's root, as the build resolves them,
+                              # so that a class's namespace is part of its context there too.
+                              "-I", os.path.dirname(os.path.abspath(sources)), sources, "-ts", copy],
                              capture_output=True, text=True)
         if run.returncode != 0:
             sys.exit(f"{lupdate} failed:\n{run.stderr}")
