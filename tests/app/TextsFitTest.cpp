@@ -6,6 +6,8 @@
 #include "AppFixture.h"
 #include "app/common/ProgramLanguage.h"
 #include "app/common/ProgressDlg.h"
+#include "app/common/StringTable.h"
+#include "app/install/InstallResultDlgs.h"
 #include "app/install/PalmDesktopMissingDlg.h"
 #include "app/main/AboutDlg.h"
 #include "gui/QtPrinters.h"
@@ -13,10 +15,17 @@
 namespace tonaro::test {
 namespace {
 
-// No button or one-line label of `window` is narrower than its text; labels that wrap may be.
+// No button or one-line label of `window` is narrower than its text; labels that wrap may be. The
+// window fits its screen, and every label lies wholly inside the window.
 void ExpectNothingCut(QWidget& window) {
     window.show();
     QApplication::processEvents();
+    EXPECT_LE(window.width(), window.screen()->availableGeometry().width());
+    for (const auto* label : window.findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        EXPECT_LE(label->mapTo(&window, QPoint(label->width(), 0)).x(), window.width())
+            << label->text().toStdString();
+    }
     for (const auto* button : window.findChildren<QAbstractButton*>()) {
         if (!button->isVisible() || button->text().isEmpty()) continue;
         // The caption with a margin at least; sizeHint() would add the style's minimum width.
@@ -63,6 +72,14 @@ TEST_P(TextsFitTest, TheMainWindowAndTheDialogsGrowToTheirTexts) {
         SCOPED_TRACE("about");
         CAboutDlg about(&Frame());
         ExpectNothingCut(about);
+    }
+    {
+        SCOPED_TRACE("install done");
+        const QString folder = QStringLiteral("/home/ann/.local/share/Palm Desktop/Ann Example/Install");
+        CInstallDoneDlg done({LoadStr(TemplateText::kInstallDoneTitle), LoadStr(TemplateText::kInstallDoneText),
+                              LoadStr(TemplateText::kInstallWrittenTo).arg(folder)},
+                             &Frame());
+        ExpectNothingCut(done);
     }
     {
         SCOPED_TRACE("Palm Desktop missing");
