@@ -5,7 +5,7 @@ the handheld cannot show explained as it is typed."""
 import os
 
 from harness import *  # noqa: F401,F403
-from harness import find_accessible, fresh
+from harness import find_accessible, fresh, run
 from registry import journey
 
 ALARM = "\u30a2\u30e9\u30fc\u30e0"  # katakana, as a Japanese user names an alarm
@@ -66,6 +66,9 @@ def codepage_choose_and_rename(j):
     """A Western desktop lists a katakana name as ????; Japanese shows it; a typed name is explained."""
     j.env.update(LC_ALL="C.UTF-8", LANG="C.UTF-8")
     j.env.pop("LC_CTYPE", None)
+    # The katakana typed below get keys of their own before the program starts: xdotool would map
+    # each to a spare key just before pressing it, and a press can beat the program to the new map.
+    run("xmodmap", "-e", "keycode 200 = U30D9", "-e", "keycode 201 = U30EB", display=j.display)
     program = j.start(j.copy(SONGS[0], ALARM + ".mid"), SONGS[1])
     main = j.window(MAIN_TITLE)
     program.wait_names(["????", "music002"])
