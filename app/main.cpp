@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "app/common/ProgramLanguage.h"
 #include "app/instance/CommandLineInfo.h"
 #include "app/instance/InstanceServer.h"
 #include "app/instance/SignalWatcher.h"
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     using namespace tonaro;
     if (const auto status = CQuilletCommandLineInfo::AnswerInformationRequest(argc, argv)) return *status;
     QApplication application(argc, argv);
+    const CProgramLanguage language;
     CSignalWatcher signalWatcher;
     const auto commandLine = CQuilletCommandLineInfo::Parse(QCoreApplication::arguments());
     // One window per display: a start where a program already listens hands its files over (or,

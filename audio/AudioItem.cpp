@@ -36,7 +36,14 @@ int CAudioItem::WriteNameBlock(CFile& file) {
 }
 
 void CAudioItem::SetName(std::string_view name) {
-    name_ = CutToLegacyBytes(name, kNameFieldBytes, CurrentLegacyCodePage());
+    givenName_ = name;
+    StoreName(name);
+}
+
+void CAudioItem::StoreName(std::string_view name) {
+    const LegacyCodePage codePage = CurrentLegacyCodePage();
+    name_ = StoredText(CutToLegacyBytes(name, kNameFieldBytes, codePage), codePage);
+    nameCodePage_ = codePage;
     headerLength_ = kRecordHeaderLength;
 }
 
@@ -52,6 +59,8 @@ void CAudioItem::CopyRecordHeader(const CAudioItem& other) {
     headerLength_ = other.headerLength_;
     reservedA_ = other.reservedA_;
     name_ = other.name_;
+    givenName_ = other.givenName_;
+    nameCodePage_ = other.nameCodePage_;
     reservedB_ = other.reservedB_;
 }
 

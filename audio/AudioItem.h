@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "audio/File.h"
+#include "audio/LegacyCodePage.h"
 #include "audio/ResultCode.h"
 
 namespace tonaro {
@@ -31,9 +32,18 @@ public:
     virtual int WriteNameBlock(CFile& file);
     virtual void FreeData() {}
     virtual uint32_t GetRecordSize() const { return kRecordHeaderLength; }
-    // Stores the name cut on whole characters to 31 bytes of the legacy code page (UTF-8 in and out).
+    // Stores the name as the legacy code page keeps it (UTF-8 in and out): cut on whole characters
+    // to 31 bytes, each character the code page lacks a "?". What the list shows is what is written.
     virtual void SetName(std::string_view name);
     virtual std::string GetName() const { return name_; }
+    // The name as last given to SetName, before the code page shaped it.
+    const std::string& GivenName() const { return givenName_; }
+    // Stores the given name again, as the current code page keeps it.
+    void RefitName() { StoreName(givenName_); }
+    // Whether the name was stored for the code page chosen now.
+    bool NameFitsCodePage() const { return nameCodePage_ == CurrentLegacyCodePage(); }
+    // Stores `name` as SetName does but keeps the given name, for a refit name made unique.
+    void StoreName(std::string_view name);
     // Pins the payload bytes; null when there are none. Every non-null lock needs an UnlockPayload.
     virtual const uint8_t* LockPayload() { return nullptr; }
     virtual void UnlockPayload() {}
@@ -57,7 +67,9 @@ private:
     FourCC recordCode_{' ', ' ', ' ', ' '};
     uint8_t headerLength_ = kRecordHeaderLength;
     uint8_t reservedA_ = 0;
-    std::string name_;  // UTF-8
+    std::string name_;  // UTF-8, as stored
+    std::string givenName_;
+    LegacyCodePage nameCodePage_ = CurrentLegacyCodePage();
     uint8_t reservedB_ = 0;
 };
 
@@ -69,6 +81,8 @@ struct RecordSizeRule {
 };
 
 // Four-character code from a string literal of four characters.
-constexpr FourCC MakeFourCC(const char (&text)[5]) { return {text[0], text[1], text[2], text[3]}; }
+constexpr FourCC MakeFourCC(const char (&text)[5]) {
+    return {text[0], text[1], text[2], text[3]};
+}
 
 }  // namespace tonaro

@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <optional>
@@ -16,13 +17,20 @@ const char* IconvName(LegacyCodePage codePage) {
     return codePage == LegacyCodePage::ShiftJis ? "CP932" : "CP1252";
 }
 
-LegacyCodePage FromLocale() {
-    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* value = std::getenv(variable);
-        if (value && *value)
-            return std::string_view(value).starts_with("ja") ? LegacyCodePage::ShiftJis : LegacyCodePage::Windows1252;
-    }
-    return LegacyCodePage::Windows1252;
+struct NamedCodePage {
+    LegacyCodePage codePage;
+    const char* name;
+};
+constexpr NamedCodePage kCodePageNames[] = {
+    {LegacyCodePage::Windows1252, "western"},
+    {LegacyCodePage::ShiftJis, "japanese"},
+};
+
+// Shift_JIS lead bytes 0x81 to 0x84: punctuation, full-width letters and digits, hiragana, katakana.
+constexpr unsigned char kLastKanaLead = 0x84;
+
+bool IsShiftJisLead(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
 // Converts `input` whole; nullopt when iconv refuses any part of it.
@@ -69,9 +77,30 @@ size_t Utf8SequenceLength(std::string_view text) {
 
 }  // namespace
 
+LegacyCodePage LocaleLegacyCodePage() {
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value)
+            return std::string_view(value).starts_with("ja") ? LegacyCodePage::ShiftJis : LegacyCodePage::Windows1252;
+    }
+    return LegacyCodePage::Windows1252;
+}
+
 LegacyCodePage CurrentLegacyCodePage() {
     const int selected = g_selected.load();
-    return selected < 0 ? FromLocale() : LegacyCodePage(selected);
+    return selected < 0 ? LocaleLegacyCodePage() : LegacyCodePage(selected);
+}
+
+const char* LegacyCodePageName(LegacyCodePage codePage) {
+    for (const NamedCodePage& named : kCodePageNames)
+        if (named.codePage == codePage) return named.name;
+    return kCodePageNames[0].name;
+}
+
+std::optional<LegacyCodePage> LegacyCodePageNamed(std::string_view name) {
+    for (const NamedCodePage& named : kCodePageNames)
+        if (name == named.name) return named.codePage;
+    return std::nullopt;
 }
 
 void SelectLegacyCodePage(LegacyCodePage codePage) {
@@ -114,15 +143,46 @@ std::string DecodeLegacy(std::string_view legacy, LegacyCodePage codePage) {
     while (!legacy.empty()) {
         // A lead byte of Shift_JIS takes its trail byte with it.
         size_t length = 1;
-        const auto lead = static_cast<unsigned char>(legacy[0]);
         if (codePage == LegacyCodePage::ShiftJis && legacy.size() >= 2 &&
-            ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)))
+            IsShiftJisLead(static_cast<unsigned char>(legacy[0])))
             length = 2;
         const auto decoded = converter.Convert(legacy.substr(0, length));
         text += decoded ? *decoded : std::string("?");
         legacy.remove_prefix(length);
     }
     return text;
+}
+
+std::string StoredText(std::string_view utf8, LegacyCodePage codePage) {
+    return DecodeLegacy(EncodeLegacy(utf8, codePage), codePage);
+}
+
+std::vector<std::string> MissingCharacters(std::string_view utf8, LegacyCodePage codePage) {
+    std::vector<std::string> missing;
+    for (const auto& c : EncodeLegacyChars(utf8, codePage)) {
+        const bool lacked = c.legacy == "?" && c.utf8 != "?";
+        if (lacked && std::find(missing.begin(), missing.end(), c.utf8) == missing.end()) missing.emplace_back(c.utf8);
+    }
+    return missing;
+}
+
+LegacyCodePage GuessLegacyCodePage(std::string_view legacy) {
+    CIconv converter("UTF-8", IconvName(LegacyCodePage::ShiftJis));
+    bool japanese = false;
+    int runPairs = 0;  // double-byte characters in a row
+    bool runHighTrail = false;
+    for (size_t i = 0; i < legacy.size();) {
+        const auto lead = static_cast<unsigned char>(legacy[i]);
+        const bool pair = IsShiftJisLead(lead);
+        const size_t length = pair ? 2 : 1;
+        if (i + length > legacy.size() || !converter.Convert(legacy.substr(i, length)))
+            return LegacyCodePage::Windows1252;
+        runPairs = pair ? runPairs + 1 : 0;
+        runHighTrail = pair && (runHighTrail || static_cast<unsigned char>(legacy[i + 1]) >= 0x80);
+        japanese = japanese || (pair && lead <= kLastKanaLead) || (runPairs >= 2 && runHighTrail);
+        i += length;
+    }
+    return japanese ? LegacyCodePage::ShiftJis : LegacyCodePage::Windows1252;
 }
 
 }  // namespace tonaro

@@ -14,6 +14,7 @@
 #include "audio/MulDiv.h"
 #include "audio/ProgressState.h"
 #include "audio/SmfItem.h"
+#include "cli/CodePageOption.h"
 #include "palm/AudioList.h"
 #include "palm/EntryLoader.h"
 #include "palm/InstallRun.h"
@@ -76,7 +77,8 @@ public:
         switch (result.status) {
             case InstallEntryStatus::kWritten:
                 fmt::print(out_, "{}  {}  {}  {} bytes{}\n", result.fileName, ClassName(row.Class()),
-                           ClockText(row.PlayTime() / 1000), row.ConvertedSize(), row.IsShortened() ? "  shortened" : "");
+                           ClockText(row.PlayTime() / 1000), row.ConvertedSize(),
+                           row.IsShortened() ? "  shortened" : "");
                 break;
             case InstallEntryStatus::kNoFreeName:
                 fmt::print(err_, "{}: {}\n", path, kNoFreeNameReason);
@@ -139,6 +141,7 @@ bool AdjustEntry(CAudioRow& row, const EntryOptions& options, std::string& reaso
 }
 
 int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.codePage) SelectLegacyCodePage(*options.codePage);
     std::error_code error;
     std::filesystem::create_directories(options.outputDir, error);
     if (!std::filesystem::is_directory(options.outputDir)) {
@@ -203,7 +206,14 @@ void AddConvertCommand(CLI::App& app, int& exitStatus) {
     command->add_option("--rate", options->entry.rate, "Sampling rate of WAVE entries: 44100, 22050, 11025 or 8000");
     command->add_option("--volume", options->entry.volume,
                         "Master Volume of MIDI entries, 0..127; gain of WAVE entries in dB, -12..12");
-    command->callback([options, &exitStatus] { exitStatus = RunConvert(*options, std::cout, std::cerr); });
+    auto codePage = std::make_shared<std::string>();
+    AddCodePageOption(*command, *codePage, false,
+                      "The handheld's language, that entry names are stored in: western (Windows-1252) or "
+                      "japanese (Shift_JIS); by default japanese in a Japanese locale, else western");
+    command->callback([options, codePage, &exitStatus] {
+        options->codePage = LegacyCodePageNamed(*codePage);
+        exitStatus = RunConvert(*options, std::cout, std::cerr);
+    });
 }
 
 }  // namespace tonaro::cli

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/LegacyCodePage.h"
 #include "palm/EntryAdjustment.h"
 
 namespace CLI {
@@ -25,6 +26,8 @@ struct ConvertOptions {
     std::vector<std::string> files;
     std::string outputDir;
     bool dump = false;  // plain .MID / .WAV payloads instead of .PDB databases
+    // The handheld's language that names are stored in; none keeps the one the locale chose.
+    std::optional<LegacyCodePage> codePage;
     EntryOptions entry;
 };
 

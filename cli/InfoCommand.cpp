@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "audio/LegacyCodePage.h"
+#include "cli/CodePageOption.h"
 #include "palm/AudioRow.h"
 #include "palm/DatabaseReader.h"
 
@@ -28,7 +29,9 @@ std::string PalmDate(uint32_t palmSeconds) {
     return text;
 }
 
-std::string Text(const FourCC& code) { return std::string(code.begin(), code.end()); }
+std::string Text(const FourCC& code) {
+    return std::string(code.begin(), code.end());
+}
 
 struct PayloadPrinter {
     std::ostream& out;
@@ -46,7 +49,8 @@ struct PayloadPrinter {
     }
 };
 
-void PrintInfo(std::ostream& out, const std::string& path, const SoundDatabaseInfo& info) {
+void PrintInfo(std::ostream& out, const std::string& path, const SoundDatabaseInfo& info,
+               std::optional<LegacyCodePage> codePage) {
     fmt::print(out, "{}\n", path);
     fmt::print(out, "  database name     {}\n", info.name);
     fmt::print(out, "  type              {}\n", Text(info.type));
@@ -59,13 +63,16 @@ void PrintInfo(std::ostream& out, const std::string& path, const SoundDatabaseIn
     fmt::print(out, "  record offset     {}\n", info.recordOffset);
     fmt::print(out, "  record attributes 0x{:02X}\n", info.recordAttributes);
     fmt::print(out, "  record code       {}\n", Text(info.recordCode));
-    fmt::print(out, "  record name       {}\n", DecodeLegacy(info.recordName, CurrentLegacyCodePage()));
+    const LegacyCodePage nameCodePage = codePage.value_or(GuessLegacyCodePage(info.recordName));
+    fmt::print(out, "  record name       {}\n", DecodeLegacy(info.recordName, nameCodePage));
+    fmt::print(out, "  name code page    {}{}\n", LegacyCodePageName(nameCodePage), codePage ? "" : " (guessed)");
     std::visit(PayloadPrinter{out, info.payloadSize}, info.payload);
 }
 
 }  // namespace
 
-int RunInfo(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err) {
+int RunInfo(const std::vector<std::string>& paths, std::ostream& out, std::ostream& err,
+            std::optional<LegacyCodePage> codePage) {
     int status = 0;
     for (const std::string& path : paths) {
         auto file = CDiskFile::Open(path, CDiskFile::Mode::Read);
@@ -84,7 +91,7 @@ int RunInfo(const std::vector<std::string>& paths, std::ostream& out, std::ostre
             status = 1;
             continue;
         }
-        PrintInfo(out, path, info);
+        PrintInfo(out, path, info, codePage);
     }
     return status;
 }
@@ -93,7 +100,13 @@ void AddInfoCommand(CLI::App& app, int& exitStatus) {
     auto* command = app.add_subcommand("info", "Show the header, record and payload of .PDB sound databases");
     auto paths = std::make_shared<std::vector<std::string>>();
     command->add_option("files", *paths, "Database files")->required();
-    command->callback([paths, &exitStatus] { exitStatus = RunInfo(*paths, std::cout, std::cerr); });
+    auto codePage = std::make_shared<std::string>();
+    AddCodePageOption(*command, *codePage, true,
+                      "The code page that record names were stored in: western, japanese, or auto (the default: "
+                      "japanese when the name is whole Shift_JIS with a kana or a kanji word, else western)");
+    command->callback([paths, codePage, &exitStatus] {
+        exitStatus = RunInfo(*paths, std::cout, std::cerr, LegacyCodePageNamed(*codePage));
+    });
 }
 
 }  // namespace tonaro::cli

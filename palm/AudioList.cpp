@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <unordered_set>
 
 #include "audio/LegacyCodePage.h"
@@ -24,24 +25,33 @@ bool CAudioList::SetChecked(int index, bool checked) {
     return true;
 }
 
+namespace {
+
+// `name` cut to make room for the first of "-001" to "-999" that no name in `taken` has.
+std::optional<std::string> FreeSuffixedName(const std::string& name, const std::unordered_set<std::string>& taken) {
+    const std::string base = CutToLegacyBytes(name, CAudioList::kSuffixedNameBytes, CurrentLegacyCodePage());
+    for (int suffix = 1; suffix <= CAudioList::kMaxNameSuffix; ++suffix) {
+        char number[8];
+        std::snprintf(number, sizeof number, "-%03d", suffix);
+        std::string candidate = base + number;
+        if (!taken.contains(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 ListAddResult CAudioList::Admit(CAudioRow& row) const {
     if (FindPath(row.SourcePath()) >= 0) return ListAddResult::kAlreadyListed;
     const std::string name = row.GetName();
     if (FindName(name) < 0) return ListAddResult::kAdded;
-    const std::string base = CutToLegacyBytes(name, kSuffixedNameBytes, CurrentLegacyCodePage());
     // One look at every name, not one per suffix: a batch of one name stays linear per file.
     std::unordered_set<std::string> taken;
     for (const Entry& entry : entries_) taken.insert(entry.row->GetName());
-    for (int suffix = 1; suffix <= kMaxNameSuffix; ++suffix) {
-        char number[8];
-        std::snprintf(number, sizeof number, "-%03d", suffix);
-        const std::string candidate = base + number;
-        if (!taken.contains(candidate)) {
-            row.SetName(candidate);
-            return ListAddResult::kAdded;
-        }
-    }
-    return ListAddResult::kNoFreeName;
+    const std::optional<std::string> free = FreeSuffixedName(name, taken);
+    if (!free) return ListAddResult::kNoFreeName;
+    row.SetName(*free);
+    return ListAddResult::kAdded;
 }
 
 void CAudioList::Append(std::unique_ptr<CAudioRow> row) {
@@ -76,20 +86,50 @@ std::vector<std::unique_ptr<CAudioRow>> CAudioList::Take(int index, int count) {
 void CAudioList::Insert(int index, std::unique_ptr<CAudioRow> row, bool checked) {
     if (!row) return;
     const int at = std::clamp(index, 0, Count());
+    const bool stale = row->Item() && !row->Item()->NameFitsCodePage();
     entries_.insert(entries_.begin() + at, {std::move(row), checked});
+    // A row taken out before the user chose another code page shows what is written too.
+    if (stale) RefitNames();
 }
 
 ListRenameResult CAudioList::Rename(int index, std::string_view typed, const std::string& before) {
     CAudioRow* row = Row(index);
-    const std::string name = FitName(typed);
+    const std::string fitted = FitName(typed);
+    // Compared as stored, so that a name the code page turns into another row's is refused.
+    const std::string name = StoredText(fitted, CurrentLegacyCodePage());
     if (!row || name == before) return ListRenameResult::kUnchanged;
     if (name.empty()) {
         row->SetName(before);
         return ListRenameResult::kRestored;
     }
     if (FindName(name, index) >= 0) return ListRenameResult::kTaken;
-    row->SetName(name);
+    row->SetName(fitted);
     return ListRenameResult::kRenamed;
+}
+
+std::vector<int> CAudioList::RefitNames() {
+    // The names stored for this code page stand; the others are stored again in list order.
+    std::vector<int> stale;
+    std::unordered_set<std::string> taken;
+    for (int i = 0; i < Count(); ++i) {
+        const CAudioItem* item = entries_[size_t(i)].row->Item();
+        if (item && !item->NameFitsCodePage())
+            stale.push_back(i);
+        else
+            taken.insert(entries_[size_t(i)].row->GetName());
+    }
+    std::vector<int> changed;
+    for (const int i : stale) {
+        CAudioItem* item = entries_[size_t(i)].row->Item();
+        const std::string before = item->GetName();
+        item->RefitName();
+        // A list of 999 rows of one name already is beyond what Admit lets in.
+        if (taken.contains(item->GetName()))
+            if (const auto free = FreeSuffixedName(item->GetName(), taken)) item->StoreName(*free);
+        taken.insert(item->GetName());
+        if (item->GetName() != before) changed.push_back(i);
+    }
+    return changed;
 }
 
 std::vector<int> CAudioList::Sort(const Compare& compare, bool descending) {

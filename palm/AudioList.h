@@ -58,14 +58,22 @@ public:
     void Clear() { entries_.clear(); }
     // Takes `count` rows from `index` out of the list, in list order; the caller owns them then.
     std::vector<std::unique_ptr<CAudioRow>> Take(int index, int count);
-    // Puts a row taken out before at `index` (the end when beyond), as it is.
+    // Puts a row taken out before at `index` (the end when beyond), as it is but for a name stored
+    // for another code page, which RefitNames stores again.
     void Insert(int index, std::unique_ptr<CAudioRow> row, bool checked);
 
     // The longest start of `typed` that a name may be: 31 bytes of the legacy code page, cut
     // between whole characters. The rename editor stops where this stops.
     static std::string FitName(std::string_view typed);
-    // Renames the row at `index` to `typed` cut by FitName; `before` is the name the edit began with.
+    // Renames the row at `index` to `typed` cut by FitName and stored as the code page keeps it;
+    // `before` is the name the edit began with.
     ListRenameResult Rename(int index, std::string_view typed, const std::string& before);
+
+    // Stores again every name stored for another code page than the one chosen now, so that each
+    // row shows what will be written. In list order, a name that comes out as one another row
+    // holds takes the first free suffix as Admit gives it; the names as given are kept, so choosing
+    // the former code page again brings them back. Returns the rows whose names changed.
+    std::vector<int> RefitNames();
 
     // Orders the rows by `compare`, stable; returns the new position of each former index.
     std::vector<int> Sort(const Compare& compare, bool descending);

@@ -8,8 +8,13 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libfmt-dev libsdl2-dev
   qt6-base-dev qt6-svg-dev xvfb xauth xdotool
+  # The translations: the catalogues' tools and CMake package, Qt's own catalogues, Japanese fonts.
+  fonts-noto-cjk
+  qt6-l10n-tools
+  qt6-tools-dev
+  qt6-translations-l10n
   # tools/journeys.sh: a window manager, a session bus, the accessibility bus and its Python client.
-  openbox dbus at-spi2-core python3-pyatspi x11-utils imagemagick
+  openbox dbus at-spi2-core python3-pyatspi x11-utils x11-xserver-utils imagemagick
   python3 python3-mido
   sox ffmpeg espeak-ng planetblupi-music-midi timidity freepats time
   clang libclang-rt-14-dev

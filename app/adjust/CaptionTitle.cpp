@@ -10,7 +10,7 @@ namespace tonaro {
 namespace {
 
 QString WithName(const QString& format, const std::string& name) {
-    return QString(format).replace(QLatin1String("%s"), QString::fromStdString(name));
+    return format.arg(QString::fromStdString(name));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ class QFontMetrics;
 
 namespace tonaro {
 
-// `format` with its "%s" replaced by the entry name `name` (UTF-8). While the title is wider than
+// `format` with its "%1" replaced by the entry name `name` (UTF-8). While the title is wider than
 // `width` pixels in `metrics`, the name loses one legacy byte more, never half a character, and
 // "..." is appended.
 QString FitCaptionTitle(const QString& format, const std::string& name, const QFontMetrics& metrics, int width);

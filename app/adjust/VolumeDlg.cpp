@@ -9,6 +9,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <climits>
 
 #include "app/adjust/WaveformWidget.h"
 #include "app/common/ResourceIds.h"
@@ -70,8 +72,11 @@ constexpr int kRestMs = 150;
 QString ClipStatement(size_t samples, int decibels) {
     if (samples == 0) return LoadStr(TemplateText::kNoSampleClips);
     if (samples == 1) return LoadStr(TemplateText::kOneSampleClips).arg(GainText(decibels));
-    return LoadStr(TemplateText::kSamplesClip)
-        .arg(QLocale(QLocale::English).toString(qulonglong(samples)), GainText(decibels));
+    // Grouped as the desktop's language groups digits; the C locale groups none, so English there.
+    QLocale locale;
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English);
+    return LoadStr(TemplateText::kSamplesClip, int(std::min<size_t>(samples, INT_MAX)))
+        .arg(locale.toString(qulonglong(samples)), GainText(decibels));
 }
 
 QLabel* ScaleLabel(TemplateText text, const char* name, Qt::Alignment alignment, QWidget* parent) {

@@ -16,6 +16,7 @@ constexpr const char* kSettingsGroup = "Settings";
 constexpr const char* kDebugModeKey = "DebugMode";
 constexpr const char* kMainWindowGeometryKey = "MainWindowGeometry";
 constexpr const char* kLastInstallUserKey = "LastInstallUser";
+constexpr const char* kHandheldCodePageKey = "HandheldCodePage";
 
 const char* FolderKey(RememberedFolder which) {
     return which == RememberedFolder::Add ? "AddFolder" : "SaveFolder";
@@ -74,6 +75,14 @@ QString ReadRememberedFolder(RememberedFolder which, QStandardPaths::StandardLoc
 
 void WriteRememberedFolder(RememberedFolder which, const QString& folder) {
     WriteSetting(FolderKey(which), folder);
+}
+
+std::optional<LegacyCodePage> ReadHandheldCodePage() {
+    return LegacyCodePageNamed(ReadSetting(kHandheldCodePageKey).toString().toStdString());
+}
+
+void WriteHandheldCodePage(LegacyCodePage codePage) {
+    WriteSetting(kHandheldCodePageKey, QString::fromLatin1(LegacyCodePageName(codePage)));
 }
 
 QString ReadLastInstallUser() {

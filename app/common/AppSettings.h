@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "audio/LegacyCodePage.h"
+
 namespace tonaro {
 
 // Where the program's settings live: QSettings of this organization and application, group
@@ -42,6 +44,11 @@ void WriteLastInstallUser(const QString& name);
 std::optional<std::string> FindPalmDesktopPath();
 // Sets that "Path" value, where the folder stand-in of the Palm Desktop libraries reads it.
 void WritePalmDesktopPath(const QString& folder);
+
+// The handheld's language that names are stored in (value "HandheldCodePage": "western" or
+// "japanese"); none when never chosen or not one of them, and then the locale decides.
+std::optional<LegacyCodePage> ReadHandheldCodePage();
+void WriteHandheldCodePage(LegacyCodePage codePage);
 
 // The list's column widths and sort as its heading saved them (group "Settings", values
 // "ListColumns" and "ListNameWidthChosen"); an empty state when never saved.

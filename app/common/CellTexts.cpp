@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "app/common/StringTable.h"
@@ -12,11 +13,16 @@ namespace tonaro {
 
 namespace {
 
+// The rates by the adjustment dialog's own words for them, so that list and dialog write a rate
+// alike in every language ("22.05 kHz", "22,05 kHz").
 struct RateName {
     uint32_t rate;
-    const char* text;
+    TemplateText text;
 };
-constexpr RateName kRateNames[] = {{8000, "8.0 kHz"}, {11025, "11.025 kHz"}, {22050, "22.05 kHz"}, {44100, "44.1 kHz"}};
+constexpr RateName kRateNames[] = {{8000, TemplateText::kRate8000},
+                                   {11025, TemplateText::kRate11025},
+                                   {22050, TemplateText::kRate22050},
+                                   {44100, TemplateText::kRate44100}};
 
 }  // namespace
 
@@ -27,10 +33,14 @@ QString ClassText(const CAudioRow& row) {
 QString RateText(const CAudioRow& row) {
     const auto* wave = dynamic_cast<const CWaveItem*>(row.Item());
     if (row.Class() != AudioClass::Wave || !wave) return QStringLiteral("----");
-    const uint32_t rate = wave->GetOutputRate();
+    return RateText(wave->GetOutputRate());
+}
+
+QString RateText(uint32_t rate) {
     const auto found = std::find_if(std::begin(kRateNames), std::end(kRateNames),
                                     [rate](const RateName& name) { return name.rate == rate; });
-    return found == std::end(kRateNames) ? QStringLiteral("???") : QString::fromLatin1(found->text);
+    return found == std::end(kRateNames) ? QStringLiteral("???")
+                                         : LoadStr(found->text) + QLatin1Char(' ') + LoadStr(TemplateText::kKilohertz);
 }
 
 QString PlayTimeText(uint32_t milliseconds) {
@@ -42,10 +52,10 @@ QString SecondsText(uint32_t seconds) {
 }
 
 QString SizeText(uint32_t bytes) {
-    // The C locale groups no digits, as POSIX has it; there the text is the plain " %d byte".
+    // The C locale groups no digits, as POSIX has it; there the text is the plain " %1 byte".
     QLocale locale;
     if (locale.language() == QLocale::C) locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return LoadStr(kIdsByteFormat).replace(QLatin1String("%d"), locale.toString(qulonglong(bytes)));
+    return LoadStr(kIdsByteFormat, int(std::min<uint32_t>(bytes, INT_MAX))).arg(locale.toString(qulonglong(bytes)));
 }
 
 QString VolumeText(const CAudioRow& row) {

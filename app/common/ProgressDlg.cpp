@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QWindow>
+#include <algorithm>
 
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
@@ -40,7 +42,14 @@ CProgressDlg::CProgressDlg(int32_t low, int32_t high, QWidget* owner)
     current_->setGeometry(units.Rect(7, 10, 132, 8));
     current_->setTextFormat(Qt::PlainText);
     cancel_->setObjectName(QStringLiteral("cancelButton"));
-    cancel_->setGeometry(units.Rect(53, 45, 40, 16));
+    // As designed, or as wide as a longer caption needs and still centred under the bar; the
+    // style's own minimum width of buttons does not count, so the English button stays as it is.
+    const QRect cancel = units.Rect(53, 45, 40, 16);
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, cancel_) +
+                             style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, cancel_));
+    const int width =
+        std::max(cancel.width(), cancel_->fontMetrics().size(Qt::TextShowMnemonic, cancel_->text()).width() + margins);
+    cancel_->setGeometry(cancel.x() - (width - cancel.width()) / 2, cancel.y(), width, cancel.height());
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, &CProgressDlg::OnCancel);
 }

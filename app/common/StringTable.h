@@ -169,8 +169,17 @@ enum class TemplateText : int {
     kEditAdjustVolume,
 };
 
-// The text of a numbered string; empty for a number the table lacks.
+// The translation context of every text below, as the catalogues list them.
+inline constexpr char kStringTableContext[] = "StringTable";
+
+// The text of a numbered string in the program's language; empty for a number the table lacks.
 QString LoadStr(int id);
 QString LoadStr(TemplateText text);
+// A text that shows a number, in the plural form the language has for `count`; the English
+// texts have one form only and come back as they are.
+QString LoadStr(int id, int count);
+QString LoadStr(TemplateText text, int count);
+// The English text of a numbered string whatever the language, for measures made in English.
+QString LoadEnglishStr(int id);
 
 }  // namespace tonaro

@@ -1,8 +1,10 @@
 #include "app/help/HelpTopics.h"
 
+#include <QFile>
 #include <algorithm>
 #include <iterator>
 
+#include "app/common/ProgramLanguage.h"
 #include "app/common/ResourceIds.h"
 
 namespace tonaro {
@@ -50,7 +52,11 @@ constexpr Topic kTopics[] = {
     {kHelpSizeBox, "window.html#size"},
 };
 
+// The page in the program's language where there is one, else the English page.
 QUrl PageUrl(const char* page) {
+    const QString translated = CProgramLanguage::Current() + QLatin1Char('/') + QLatin1String(page);
+    if (QFile::exists(QStringLiteral(":/help/") + translated.section(QLatin1Char('#'), 0, 0)))
+        return QUrl(QStringLiteral("qrc:/help/") + translated);
     return QUrl(QStringLiteral("qrc:/help/") + QLatin1String(page));
 }
 

@@ -57,15 +57,15 @@ std::vector<std::string> FailureLines(const InstallOutcome& outcome) {
 struct ResultWords {
     QString partTitle;
     QString failedTitle;
-    QString partSummary;  // %1 written of %2 reached, into the folder %3
+    TemplateText partSummary;  // %1 written of %2 reached, into the folder %3; its plural follows %2
     QString failedIntro;
 };
 
 ResultWords WordsFor(bool saving) {
     if (saving)
         return {LoadStr(TemplateText::kSavePartTitle), LoadStr(TemplateText::kSaveFailedTitle),
-                LoadStr(TemplateText::kSavePartSummary), LoadStr(TemplateText::kSaveFailedIntro)};
-    return {LoadStr(TemplateText::kInstallPartTitle), LoadStr(kIdsWarning), LoadStr(TemplateText::kInstallPartSummary),
+                TemplateText::kSavePartSummary, LoadStr(TemplateText::kSaveFailedIntro)};
+    return {LoadStr(TemplateText::kInstallPartTitle), LoadStr(kIdsWarning), TemplateText::kInstallPartSummary,
             LoadStr(TemplateText::kInstallFailedIntro)};
 }
 
@@ -85,7 +85,8 @@ InstallFailedText FailedText(const InstallOutcome& outcome, bool saving, const Q
     if (written == 0)
         return {words.failedTitle, LoadStr(TemplateText::kNothingWrittenTo).arg(folder), words.failedIntro,
                 FailureLines(outcome)};
-    return {words.partTitle, words.partSummary.arg(written).arg(written + outcome.failed.size()).arg(folder),
+    const size_t reached = written + outcome.failed.size();
+    return {words.partTitle, LoadStr(words.partSummary, int(reached)).arg(written).arg(reached).arg(folder),
             words.failedIntro, FailureLines(outcome)};
 }
 

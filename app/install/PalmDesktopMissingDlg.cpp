@@ -20,7 +20,8 @@ CPalmDesktopMissingDlg::CPalmDesktopMissingDlg(QWidget* parent, const QString& j
     icon->setObjectName(QStringLiteral("stopIcon"));
     const int side = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical, nullptr, this).pixmap(side, side));
-    QLabel* text = CentredText(LoadStr(TemplateText::kPalmDesktopMissingText), "missingText", this);
+    const int spacing = std::max(0, style()->pixelMetric(QStyle::PM_LayoutHorizontalSpacing, nullptr, this));
+    QLabel* text = CentredText(LoadStr(TemplateText::kPalmDesktopMissingText), "missingText", this, side + spacing);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal, this);
     buttons->setCenterButtons(true);

@@ -1,7 +1,10 @@
 #include "app/instance/CommandLineInfo.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <cstdio>
+
+#include "app/common/ProgramLanguage.h"
 
 namespace tonaro {
 
@@ -75,7 +78,8 @@ CQuilletCommandLineInfo CQuilletCommandLineInfo::Parse(const QStringList& argume
 }
 
 QString CQuilletCommandLineInfo::HelpText() {
-    return QStringLiteral(
+    return QCoreApplication::translate(
+        "CQuilletCommandLineInfo",
         "Usage: tonaro2 [OPTION]... [FILE]...\n"
         "Collects MIDI songs and WAVE sounds in one list and turns them into Palm OS alarm sound\n"
         "databases. The files named, and the MIDI and WAVE files in and below the folders named, are\n"
@@ -93,13 +97,19 @@ QString CQuilletCommandLineInfo::HelpText() {
 std::optional<int> CQuilletCommandLineInfo::AnswerInformationRequest(int argc, char** argv) {
     QStringList arguments;
     for (int i = 0; i < argc; ++i) arguments.append(QString::fromLocal8Bit(argv[i]));
-    QString text;
     const CQuilletCommandLineInfo info = Parse(arguments);
+    if (info.GetRequest() == Request::Run) return std::nullopt;
+    // A core application, which needs no display, carries the translations for the answer.
+    const QCoreApplication application(argc, argv);
+    const CProgramLanguage language;
+    QString text;
     switch (info.GetRequest()) {
         case Request::Run:
             return std::nullopt;
         case Request::RejectOption:
-            text = QStringLiteral("tonaro2: unknown option \u201c%1\u201d\n\n").arg(info.UnknownOption()) + HelpText();
+            text = QCoreApplication::translate("CQuilletCommandLineInfo", "tonaro2: unknown option \u201c%1\u201d")
+                       .arg(info.UnknownOption()) +
+                   QStringLiteral("\n\n") + HelpText();
             std::fputs(text.toLocal8Bit().constData(), stderr);
             return kBadUsageStatus;
         case Request::ShowHelp:

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QStatusTipEvent>
 #include <QStyle>
 #include <QValidator>
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "app/common/CellTexts.h"
 #include "app/common/StringTable.h"
 #include "app/main/AudioListModel.h"
+#include "app/main/HandheldLanguage.h"
 #include "audio/LegacyCodePage.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioList.h"
@@ -70,7 +72,7 @@ QString WidthSample(int column) {
         case CAudioListModel::kClass:
             return QStringLiteral("WAVE");
         case CAudioListModel::kRate:
-            return QStringLiteral("11.025 kHz");
+            return RateText(11025);
         case CAudioListModel::kPlayTime:
             return QStringLiteral("59:59");
         case CAudioListModel::kSize:
@@ -122,8 +124,18 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         editor->setObjectName(QStringLiteral("nameEditor"));
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->setValidator(new CNameValidator(line));
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setValidator(new CNameValidator(line));
+            // What the handheld cannot show is said as it is typed, in the window's message pane.
+            connect(line, &QLineEdit::textChanged, list_, [this](const QString& text) {
+                list_->ShowStatusTip(CHandheldLanguageTexts::MissingCharacters(text));
+            });
+        }
         return editor;
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override {
+        list_->ShowStatusTip({});
+        QStyledItemDelegate::destroyEditor(editor, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* /*model*/, const QModelIndex& index) const override {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) Q_EMIT list_->nameEdited(index.row(), line->text());
@@ -176,6 +188,18 @@ void CAudioListCtrl::SetModel(CAudioListModel* model) {
         nameFit_ = 0;
         ApplyNameWidth();
     });
+}
+
+int CAudioListCtrl::HeadingsGrowth() const {
+    const QFontMetrics metrics(horizontalHeader()->font());
+    int growth = 0;
+    for (int column = 0; column < CAudioListModel::kColumnCount; ++column) {
+        const int sample = fontMetrics().horizontalAdvance(WidthSample(column));
+        const int id = CAudioListModel::HeadingId(column);
+        growth += std::max(sample, metrics.horizontalAdvance(LoadStr(id))) -
+                  std::max(sample, metrics.horizontalAdvance(LoadEnglishStr(id)));
+    }
+    return std::max(0, growth);
 }
 
 void CAudioListCtrl::SetUpColumns() {
@@ -266,6 +290,11 @@ void CAudioListCtrl::BeginRename(int index) {
     selectionModel()->setCurrentIndex(cell, QItemSelectionModel::NoUpdate);
     if (!edit(cell, AllEditTriggers, nullptr)) return;
     TakeKeyboard();
+}
+
+void CAudioListCtrl::ShowStatusTip(const QString& tip) {
+    QStatusTipEvent event(tip);
+    QCoreApplication::sendEvent(window(), &event);
 }
 
 void CAudioListCtrl::TakeKeyboard() {

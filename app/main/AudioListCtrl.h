@@ -27,6 +27,9 @@ public:
     // later widens to the longest name up to a share of the view; the last column fills the view.
     // Widths and sort remembered from the last run win.
     void SetUpColumns();
+    // How much wider the headings make the columns than the English ones do, for which the
+    // list's designed width is made.
+    int HeadingsGrowth() const;
     // Starts renaming row `index` in place.
     void BeginRename(int index);
     // The name the row had when renaming began.
@@ -35,6 +38,8 @@ public:
     QWidget* NameEditor() const;
     // Gives the open name editor the keyboard, its text selected, so that typing replaces it.
     void TakeKeyboard();
+    // Puts `tip` in the window's message pane as a menu prompt goes there; empty gives it back.
+    void ShowStatusTip(const QString& tip);
     // The focused row when it is also selected, else -1.
     int CurrentIndex() const;
     // Selected rows in ascending order.

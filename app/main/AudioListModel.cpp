@@ -6,6 +6,7 @@
 
 #include "app/common/CellTexts.h"
 #include "app/common/StringTable.h"
+#include "app/main/HandheldLanguage.h"
 
 namespace tonaro {
 
@@ -61,12 +62,21 @@ QVariant CAudioListModel::data(const QModelIndex& index, int role) const {
             return {};
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(kAlignments[column] | Qt::AlignVCenter);
+        case Qt::ToolTipRole:
+            // A name that lost characters to the code page tells what it was given as.
+            if (const QString given = CHandheldLanguageTexts::GivenName(*row); column == kName && !given.isEmpty())
+                return given;
+            return {};
         case Qt::ForegroundRole:
             if ((column == kPlayTime || column == kSize) && row->IsShortened()) return kShortenedColour;
             return {};
         default:
             return {};
     }
+}
+
+int CAudioListModel::HeadingId(int column) {
+    return kHeadings[column];
 }
 
 QVariant CAudioListModel::headerData(int section, Qt::Orientation orientation, int role) const {
@@ -191,6 +201,13 @@ ListRenameResult CAudioListModel::Rename(int index, const std::string& typed, co
     const ListRenameResult result = list_.Rename(index, typed, before);
     if (result == ListRenameResult::kRestored || result == ListRenameResult::kRenamed) NameChanged(index);
     return result;
+}
+
+int CAudioListModel::RefitNames() {
+    for (const int index : list_.RefitNames()) NameChanged(index);
+    int lossy = 0;
+    for (int i = 0; i < list_.Count(); ++i) lossy += !CHandheldLanguageTexts::GivenName(*list_.Row(i)).isEmpty();
+    return lossy;
 }
 
 void CAudioListModel::NameChanged(int index) {

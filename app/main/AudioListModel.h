@@ -33,6 +33,8 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    // The string number of a column's heading.
+    static int HeadingId(int column);
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     // A click on a check box asks for the change through checkRequested; names change through SetName.
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
@@ -55,6 +57,9 @@ public:
     void SetName(int index, const std::string& name);
     // The list's rename rule; the cell shows the name it leaves.
     ListRenameResult Rename(int index, const std::string& typed, const std::string& before);
+    // Stores every name again for the code page now chosen; returns how many rows show a "?" for
+    // a character that code page lacks.
+    int RefitNames();
     // Recomputes the cells of the sampling rate, play time, size and volume columns.
     void RefreshRow(int index);
     // Orders the rows by `compare`, keeping selection and focus on the same rows.

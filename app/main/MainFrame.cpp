@@ -26,6 +26,7 @@
 #include "app/main/AboutDlg.h"
 #include "app/main/AudioListCtrl.h"
 #include "app/main/Commands.h"
+#include "app/main/HandheldLanguage.h"
 #include "app/main/QuilletVw.h"
 #include "preview/PreviewPlayer.h"
 
@@ -95,6 +96,11 @@ void CMainFrame::CreateMenus() {
             menu->addSeparator();
         menu->addAction(actions_[command.id]);
     }
+    // The code page is a choice, not a command: radio items of their own, last in Edit.
+    handheldLanguage_ = new CHandheldLanguageMenu(this);
+    connect(handheldLanguage_, &CHandheldLanguageMenu::chosen, this, &CMainFrame::OnHandheldLanguage);
+    menus[TemplateText::kMenuEdit]->addSeparator();
+    menus[TemplateText::kMenuEdit]->addMenu(handheldLanguage_);
     std::sort(context.begin(), context.end(),
               [](const Command* a, const Command* b) { return a->contextPlace < b->contextPlace; });
     contextMenu_ = new QMenu(this);
@@ -122,6 +128,8 @@ QAction* CMainFrame::Action(int command) const {
 void CMainFrame::UpdateActions() {
     const CommandState state = view_->CommandStateNow();
     for (const Command& command : Commands()) actions_[command.id]->setEnabled(command.enabled(state));
+    // Rows of a batch still being added take the code page they started with.
+    handheldLanguage_->setEnabled(!state.adding);
     actions_[ids::kCmdUndo]->setText(view_->UndoMenuText());
     actions_[ids::kCmdRedo]->setText(view_->RedoMenuText());
 }
@@ -237,6 +245,15 @@ void CMainFrame::OnHelp() {
 
 void CMainFrame::OnContextHelp() {
     help_.EnterMode();
+}
+
+void CMainFrame::OnHandheldLanguage(LegacyCodePage codePage) {
+    SelectLegacyCodePage(codePage);
+    WriteHandheldCodePage(codePage);
+    handheldLanguage_->ShowCurrent();
+    const int lossyRows = view_->Model().RefitNames();
+    message_ = 0;
+    messagePane_->setText(CHandheldLanguageTexts::Chosen(codePage, lossyRows));
 }
 
 }  // namespace tonaro

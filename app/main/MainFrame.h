@@ -9,12 +9,14 @@
 #include "app/help/HelpHost.h"
 #include "app/help/MainWindowHelp.h"
 #include "app/main/StatusPaneLabel.h"
+#include "audio/LegacyCodePage.h"
 
 class QLabel;
 class QMenu;
 
 namespace tonaro {
 
+class CHandheldLanguageMenu;
 class CPreviewPlayer;
 class CQuilletVw;
 struct InstallContext;
@@ -52,6 +54,8 @@ public:
     void OnHelpContents();
     void OnHelp();
     void OnContextHelp();
+    // Stores names from now on, and those of the list at once, for a handheld of that code page.
+    void OnHandheldLanguage(LegacyCodePage codePage);
 
 protected:
     bool event(QEvent* event) override;
@@ -71,6 +75,7 @@ private:
     CQuilletVw* view_;
     std::map<int, QAction*> actions_;
     QMenu* contextMenu_ = nullptr;
+    CHandheldLanguageMenu* handheldLanguage_ = nullptr;
     CStatusPaneLabel* messagePane_ = nullptr;
     QLabel* totalPane_ = nullptr;
     QStringList waitingFiles_;

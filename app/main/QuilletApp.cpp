@@ -42,6 +42,7 @@ CQuilletApp::~CQuilletApp() {
 
 bool CQuilletApp::InitInstance(const QStringList& files, CInstanceServer* handovers, CSignalWatcher* signalWatcher) {
     debugMode_ = ReadDebugMode();
+    if (const auto codePage = ReadHandheldCodePage()) SelectLegacyCodePage(*codePage);
     dumpFolder_ = DebugDumpFolder();
     palmDesktop_->Bind(FindPalmDesktopPath());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tonaro2.svg")));

@@ -29,6 +29,7 @@
 #include "app/main/AudioListCtrl.h"
 #include "app/main/AudioListModel.h"
 #include "app/main/Commands.h"
+#include "app/main/HandheldLanguage.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 #include "palm/RowOutput.h"
@@ -122,7 +123,13 @@ std::vector<InstallListEntry> CQuilletVw::InstallEntries() const {
 
 void CQuilletVw::LayOutForm() {
     const CDialogUnits units(font());
-    formSize_ = units.Size(kFormSize.width(), kFormSize.height());
+    // The column as designed, wider where a caption needs more room (longer words of other
+    // languages), and the list wider by what longer headings take; the form grows by both.
+    int buttonWidth = units.X(kButtonWidth);
+    for (const QWidget* button : {add_, delete_, rename_, adjustRate_, adjustVolume_, install_})
+        buttonWidth = std::max(buttonWidth, button->sizeHint().width());
+    formSize_ = units.Size(kFormSize.width(), kFormSize.height()) +
+                QSize(buttonWidth - units.X(kButtonWidth) + list_->HeadingsGrowth(), 0);
     // The column's controls from the top, and Install at the bottom, at the form's positions; the
     // gaps are taken between rounded positions so that the pixels match the form's.
     const struct {
@@ -144,19 +151,19 @@ void CQuilletVw::LayOutForm() {
             column->addWidget(timeLabel_, 0, Qt::AlignLeft);
             bottom = units.Y(control.y) + std::max(units.Y(control.height), timeLabel_->sizeHint().height());
         } else {
-            control.control->setFixedSize(units.X(kButtonWidth), units.Y(control.height));
+            control.control->setFixedSize(buttonWidth, units.Y(control.height));
             column->addWidget(control.control);
             bottom = units.Y(control.y) + units.Y(control.height);
         }
     }
     column->addStretch(1);
-    install_->setFixedSize(units.X(kButtonWidth), units.Y(kInstallHeight));
+    install_->setFixedSize(buttonWidth, units.Y(kInstallHeight));
     column->addWidget(install_);
     column->addSpacing(formSize_.height() - units.Y(kInstallY) - units.Y(kInstallHeight));
 
     // The list takes every change of the window's size; the column keeps its width.
     auto* form = new QHBoxLayout(this);
-    form->setContentsMargins(0, 0, formSize_.width() - units.X(kButtonX) - units.X(kButtonWidth), 0);
+    form->setContentsMargins(0, 0, units.X(kFormSize.width()) - units.X(kButtonX) - units.X(kButtonWidth), 0);
     form->setSpacing(units.X(kButtonX) - units.X(kListWidth));
     form->addWidget(list_, 1);
     form->addLayout(column);
@@ -393,8 +400,18 @@ void CQuilletVw::OnRename() {
 void CQuilletVw::OnNameEdited(int row, const QString& text) {
     const std::string before = list_->NameBeforeEdit();
     CAudioRow* renamed = model_->Row(row);
+    // Undo and Redo give the names as given, so that another code page chosen later still finds
+    // the characters this one lacks.
+    const std::string givenBefore = renamed && renamed->Item() ? renamed->Item()->GivenName() : before;
     const ListRenameResult result = model_->Rename(row, text.toStdString(), before);
-    if (result == ListRenameResult::kRenamed) Push(new CRenameRow(*this, *renamed, before, renamed->GetName()));
+    if (result == ListRenameResult::kRenamed)
+        Push(new CRenameRow(*this, *renamed, givenBefore, renamed->Item()->GivenName()));
+    if (const QString missing = CHandheldLanguageTexts::MissingCharacters(text);
+        result == ListRenameResult::kRenamed && !missing.isEmpty()) {
+        // After the closing editor gives the message pane back: the stored name stays explained.
+        QMetaObject::invokeMethod(
+            list_, [list = list_, missing] { list->ShowStatusTip(missing); }, Qt::QueuedConnection);
+    }
     if (result != ListRenameResult::kTaken) {
         // Wherever the new name puts the row, the selection goes with it.
         if (const int index = model_->IndexOf(renamed); index >= 0) SelectRows({index});

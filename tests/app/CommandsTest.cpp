@@ -38,7 +38,7 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
         {"&Edit",
          {"&Undo [Ctrl+Z]", "R&edo [Ctrl+Shift+Z]", "-", "&Rename [Ctrl+R]", "Adjust &Sampling Rate...",
           "Adjust &Volume...", "-", "&Check [Ctrl+K]", "U&ncheck [Ctrl+Shift+K]", "Check &All [Ctrl+Alt+K]",
-          "Uncheck Al&l [Ctrl+Alt+Shift+K]"}},
+          "Uncheck Al&l [Ctrl+Alt+Shift+K]", "-", "&Handheld Language"}},
         {"E&xecute", {"&Play", "&Stop", "-", "&Install on next HotSync... [Ctrl+I]"}},
         {"&Help", {"&Help...", "-", "&About Tonaro 2..."}},
     };

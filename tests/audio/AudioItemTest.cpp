@@ -74,6 +74,20 @@ TEST_F(AudioItemTest, CharactersTheCodePageLacksBecomeQuestionMarks) {
     item.SetName("caf\u00e9 \u3042");
     const auto header = RecordHeaderOf(item);
     EXPECT_EQ(std::vector<uint8_t>(header.begin() + 6, header.begin() + 12), Bytes("caf\xe9 ?"));
+    // The name reads as it is written; the name as given waits for another code page.
+    EXPECT_EQ(item.GetName(), "caf\u00e9 ?");
+    EXPECT_EQ(item.GivenName(), "caf\u00e9 \u3042");
+    SelectLegacyCodePage(LegacyCodePage::ShiftJis);
+    item.RefitName();
+    EXPECT_EQ(item.GetName(), "caf? \u3042");
+    EXPECT_EQ(RecordHeaderOf(item)[6 + 5], 0x82);
+}
+
+// Each missing character is one "?" byte, and the 31 bytes count them so.
+TEST_F(AudioItemTest, QuestionMarksCountOneByteEachInTheCut) {
+    CSmfItem item;
+    item.SetName("\u30a2\u30e9\u30fc\u30e0" + std::string(40, 'x'));
+    EXPECT_EQ(item.GetName(), "????" + std::string(27, 'x'));
 }
 
 TEST_F(AudioItemTest, RecordSizeCountsHeaderAndPayload) {

@@ -81,6 +81,60 @@ TEST_F(ConvertCommandTest, ExecutableWritesWhatLoadsAndReportsTheRest) {
     EXPECT_EQ(Bytes(database.begin() + 124, database.end()), kTunePayload);
 }
 
+// The command's output, standard error dropped; its exit status in `status`. `environment`
+// prefixes the command ("env LANG=... ").
+std::string RunCli(const std::string& environment, const std::string& arguments, int& status) {
+    const std::string command = environment + TONARO_BIN_DIR + "/tonaro2-cli " + arguments + " 2>/dev/null";
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return output;
+    char buffer[4096];
+    while (const size_t read = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, read);
+    status = pclose(pipe);
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+// A katakana name through the executables: stored in the chosen code page (the locale's by
+// default), and shown back by info decoded from the code page it guesses or is told.
+TEST_F(ConvertCommandTest, NamesAreStoredInTheChosenCodePageAndInfoDecodesThem) {
+    const std::string alarm = "\u30a2\u30e9\u30fc\u30e0";
+    const std::string song = Write(alarm + ".mid", kTune);
+    const std::string western = "env -u LC_ALL -u LC_CTYPE LANG=C.UTF-8 ";
+    const std::string japanese = "env -u LC_ALL -u LC_CTYPE LANG=ja_JP.UTF-8 ";
+    const struct {
+        std::string locale;
+        std::string options;
+        std::string database;
+        std::string nameBytes;
+        std::string infoOptions;
+        std::string shown;
+    } kCases[] = {
+        {western, "--codepage japanese", alarm + ".PDB", "\x83\x41\x83\x89\x81\x5b\x83\x80", "",
+         alarm + "\n  name code page    japanese (guessed)"},
+        {japanese, "", alarm + ".PDB", "\x83\x41\x83\x89\x81\x5b\x83\x80", "--codepage Japanese",
+         alarm + "\n  name code page    japanese\n"},
+        {japanese, "--codepage western", "____.PDB", "????", "", "????\n  name code page    western (guessed)"},
+    };
+    for (const auto& c : kCases) {
+        const fs::path out = dir / "out";
+        fs::remove_all(out);
+        int status = -1;
+        RunCli(c.locale, "convert '" + song + "' -o " + out.string() + " " + c.options, status);
+        ASSERT_EQ(status, 0) << c.options;
+        const Bytes database = Read(out / c.database);
+        ASSERT_GE(database.size(), 92 + c.nameBytes.size()) << c.database;
+        EXPECT_EQ(std::string(database.begin() + 92, database.begin() + 92 + long(c.nameBytes.size())), c.nameBytes);
+        EXPECT_EQ(database[92 + c.nameBytes.size()], 0);
+        const std::string info = RunCli(western, "info " + (out / c.database).string() + " " + c.infoOptions, status);
+        EXPECT_EQ(status, 0);
+        EXPECT_NE(info.find("record name       " + c.shown), std::string::npos) << info;
+    }
+    int status = 0;
+    RunCli(western, "convert '" + song + "' -o " + (dir / "out").string() + " --codepage klingon", status);
+    EXPECT_NE(status, 0);
+}
+
 // Two files of one name become the entries Song and Song-001, as the window's list names them, and
 // each database is named after its entry.
 TEST_F(ConvertCommandTest, FilesOfOneNameInTwoFoldersGetTheListsNames) {

@@ -53,22 +53,35 @@ TEST(CommandLineInfoTest, EveryOtherArgumentIsAFileMadeAbsoluteInOrder) {
     EXPECT_EQ(CQuilletCommandLineInfo::Parse({"tonaro2", "a.mid", "--bogus", "-x"}).UnknownOption(), "--bogus");
 }
 
-// An unknown option is a mistake: the program says which and shows its usage on stderr, opens no
-// window and ends with status 2.
+// An unknown option is a mistake: the program says which and shows its usage on stderr, in the
+// desktop's language, opens no window and ends with status 2.
 TEST(CommandLineInfoTest, TheProgramRefusesAnUnknownOptionWithoutADisplay) {
-    const QString command =
-        QStringLiteral("env -u DISPLAY -u WAYLAND_DISPLAY %1/tonaro2 --bogus song.mid 2>&1 >/dev/null")
-            .arg(QStringLiteral(TONARO_BIN_DIR));
-    std::FILE* pipe = ::popen(command.toLocal8Bit().constData(), "r");
-    ASSERT_TRUE(pipe);
-    std::string err;
-    char buffer[512];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) err.append(buffer, n);
-    const int status = ::pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 2);
-    EXPECT_NE(err.find("unknown option \u201c--bogus\u201d"), std::string::npos) << err;
-    EXPECT_NE(err.find("Usage: tonaro2 [OPTION]... [FILE]..."), std::string::npos) << err;
+    struct Case {
+        const char* lang;
+        const char* refusal;
+        const char* usage;
+    };
+    const Case cases[] = {
+        {"C.UTF-8", "unknown option \u201c--bogus\u201d", "Usage: tonaro2 [OPTION]... [FILE]..."},
+        {"de_DE.UTF-8", "Unbekannte Option \u201e--bogus\u201c", "Aufruf: tonaro2 [OPTION]... [DATEI]..."},
+        {"ja_JP.UTF-8", "\u4e0d\u660e\u306a\u30aa\u30d7\u30b7\u30e7\u30f3\u300c--bogus\u300d\u3067\u3059", "tonaro2 ["},
+    };
+    for (const Case& c : cases) {
+        const QString command = QStringLiteral(
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY -u LC_ALL -u LC_MESSAGES -u LANGUAGE LANG=%2 "
+                                    "%1/tonaro2 --bogus song.mid 2>&1 >/dev/null")
+                                    .arg(QStringLiteral(TONARO_BIN_DIR), QLatin1String(c.lang));
+        std::FILE* pipe = ::popen(command.toLocal8Bit().constData(), "r");
+        ASSERT_TRUE(pipe);
+        std::string err;
+        char buffer[512];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) err.append(buffer, n);
+        const int status = ::pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 2) << c.lang;
+        EXPECT_NE(err.find(c.refusal), std::string::npos) << c.lang << ": " << err;
+        EXPECT_NE(err.find(c.usage), std::string::npos) << c.lang << ": " << err;
+    }
 }
 
 TEST(CommandLineInfoTest, VersionIsTheBuildsAndHelpNamesEveryOption) {

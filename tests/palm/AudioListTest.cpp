@@ -131,6 +131,47 @@ TEST_F(AudioListTest, AnotherSpellingOfAListedFileIsAlreadyListedAnotherFileIsNo
     fs::remove_all(root);
 }
 
+// Choosing the other code page stores every name again; choosing the first brings them back.
+TEST_F(AudioListTest, RefittingNamesToAnotherCodePageKeepsThemUniqueAndReversible) {
+    SelectLegacyCodePage(LegacyCodePage::ShiftJis);
+    const std::string alarm = "\u30a2\u30e9\u30fc\u30e0", bell = "\u30d9\u30eb\u97f3\u304c";  // both four characters
+    for (const auto& [path, name] :
+         {std::pair{"/a.mid", alarm}, {"/b.mid", bell}, {"/c.mid", std::string("Caf\u00e9")}}) {
+        auto row = RowOf(path, name);
+        ASSERT_EQ(list_.Add(row), ListAddResult::kAdded);
+    }
+    ASSERT_EQ(Names(list_), (std::vector<std::string>{alarm, bell, "Caf?"}));
+
+    SelectLegacyCodePage(LegacyCodePage::Windows1252);
+    EXPECT_EQ(list_.RefitNames(), (std::vector<int>{0, 1, 2}));
+    const std::string suffixed = std::string("????") + "-001";  // apart, or it reads as a trigraph
+    EXPECT_EQ(Names(list_), (std::vector<std::string>{"????", suffixed, "Caf\u00e9"}));
+    EXPECT_EQ(list_.RefitNames(), std::vector<int>{});  // nothing changes twice
+
+    SelectLegacyCodePage(LegacyCodePage::ShiftJis);
+    EXPECT_EQ(list_.RefitNames(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(Names(list_), (std::vector<std::string>{alarm, bell, "Caf?"}));
+
+    // A row taken out (as Undo holds a deleted one) comes back stored for the code page of now.
+    std::vector<std::unique_ptr<CAudioRow>> taken = list_.Take(0, 1);
+    SelectLegacyCodePage(LegacyCodePage::Windows1252);
+    list_.RefitNames();
+    list_.Insert(0, std::move(taken.front()), true);
+    EXPECT_EQ(Names(list_), (std::vector<std::string>{suffixed, "????", "Caf\u00e9"}));
+}
+
+// A rename is compared as stored: a name the code page turns into another row's is taken.
+TEST_F(AudioListTest, ARenameToCharactersTheCodePageLacksIsStoredWithQuestionMarks) {
+    for (const char* name : {"????", "Tune"}) {
+        auto row = RowOf(std::string("/") + name + ".mid", name);
+        ASSERT_EQ(list_.Add(row), ListAddResult::kAdded);
+    }
+    EXPECT_EQ(list_.Rename(1, "\u30a2\u30e9\u30fc\u30e0", "Tune"), ListRenameResult::kTaken);
+    EXPECT_EQ(list_.Rename(1, "\u30d9\u30eb", "Tune"), ListRenameResult::kRenamed);
+    EXPECT_EQ(list_.Row(1)->GetName(), "??");
+    EXPECT_EQ(list_.Row(1)->Item()->GivenName(), "\u30d9\u30eb");
+}
+
 // Each step renames row 0 from the name it has, as an edit that began with that name.
 TEST_F(AudioListTest, ARenameIsCutToThirtyOneBytesAndKeepsTheNameWhenEmptyOrTaken) {
     SelectLegacyCodePage(LegacyCodePage::ShiftJis);

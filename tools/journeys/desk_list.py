@@ -142,15 +142,19 @@ def list_sort_arrow(j):
 
 @journey("list-numbers")
 def list_numbers(j):
-    """Sizes read with the locale's thousands separator: 63.967 in German; the C locale keeps 63967."""
-    for lang, separator in (("de_DE.UTF-8", "."), ("C.UTF-8", "")):
+    """Sizes read with the locale's thousands separator and word: 63.967 Byte in German; the C
+    locale keeps 63967 byte."""
+    # File > Exit by its Alt letters in the desktop's language.
+    for lang, separator, unit, exit_keys in (("de_DE.UTF-8", ".", "Byte", ("alt+d", "b")),
+                                             ("C.UTF-8", "", "byte", ("alt+f", "x"))):
         j.env.update(LANG=lang, LC_ALL=lang)
         program = j.start(SONGS[0])
         j.window(MAIN_TITLE)
         rows = program.wait_rows("a row", lambda rows: len(rows) == 1)
-        wanted = r"^ \d{2}%s\d{3} byte$" % re.escape(separator)
+        wanted = r"^ \d{2}%s\d{3} %s$" % (re.escape(separator), unit)
         expect(re.match(wanted, rows[0][4]), "the size \"%s\" under %s" % (rows[0][4], lang))
-        exit_by_menu(j, program)
+        j.keys(j.window(MAIN_TITLE), *exit_keys)
+        expect(program.wait_end() == 0, "status 0 after File > Exit under %s" % lang)
 
 
 @journey("list-rename-bytes")

@@ -6,12 +6,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QMessageBox>
 #include <QSlider>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <functional>
 
 #include "app/common/ModalSeams.h"
+#include "app/common/ProgramLanguage.h"
 #include "app/common/ResourceIds.h"
 #include "app/help/HelpService.h"
 #include "app/help/HelpWindow.h"
@@ -42,6 +45,15 @@ void Wait(int ms) {
     loop.exec();
 }
 
+// Queues an answer that saves the next dialog's picture and gives `result`; `saved` tells.
+void SaveNextDialog(const QDir& folder, const QString& name, bool& saved, int result = QDialog::Rejected) {
+    saved = false;
+    tonaro::CModalSeams::QueueDialogAnswer([&folder, name, &saved, result](QDialog& dialog) {
+        saved = Save(dialog, folder, name);
+        return result;
+    });
+}
+
 // Opens the dialog of `command` for `row`, lets `work` set it up and saves its picture.
 bool SaveDialog(tonaro::CMainFrame& frame, int row, int command, const std::function<void(QDialog&)>& work,
                 const QDir& folder, const QString& name) {
@@ -60,6 +72,7 @@ bool SaveDialog(tonaro::CMainFrame& frame, int row, int command, const std::func
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    const tonaro::CProgramLanguage language;
     QStringList arguments = QApplication::arguments();
     if (arguments.size() < 2) {
         std::fprintf(stderr, "usage: tonaro_screenshots FOLDER [FILE...]\n");
@@ -67,6 +80,9 @@ int main(int argc, char** argv) {
     }
     const QDir folder(arguments[1]);
     tonaro::CModalSeams::SetTestMode(true);
+    // A file that is no sound, among those of the command line, brings up the add warning.
+    bool warningShown = false;
+    SaveNextDialog(folder, QStringLiteral("add-warning.png"), warningShown);
     tonaro::CQuilletApp program;
     if (!program.InitInstance(arguments.mid(2))) return 1;
     tonaro::CMainFrame& frame = *program.MainFrame();
@@ -75,7 +91,7 @@ int main(int argc, char** argv) {
         list.setFocus();
         list.selectRow(1);
     }
-    bool saved = Save(frame, folder, QStringLiteral("main-window.png"));
+    bool saved = Save(frame, folder, QStringLiteral("main-window.png")) && warningShown;
     // The chime (row 2) at 22.05 kHz is still cut; the spoken alarm (row 1) clips at +12 dB.
     if (list.model()->rowCount() > 2) {
         saved &= SaveDialog(
@@ -90,14 +106,23 @@ int main(int argc, char** argv) {
             },
             folder, QStringLiteral("volume-dialog.png"));
     }
-    // The user dialog of Install, over the users of the Palm Desktop folder the script made.
-    bool userShown = false;
-    tonaro::CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
-        userShown = Save(dialog, folder, QStringLiteral("user-dialog.png"));
-        return int(QDialog::Rejected);
-    });
-    frame.Action(tonaro::ids::kCmdInstall)->trigger();
-    saved &= userShown;
+    // Save Databases to Folder twice into the same folder: the result, then the question before a
+    // file is replaced, answered by Cancel.
+    const QTemporaryDir saveFolder;
+    bool saveShown = false;
+    tonaro::CModalSeams::QueueDirectory(saveFolder.path());
+    SaveNextDialog(folder, QStringLiteral("save-done.png"), saveShown);
+    frame.Action(tonaro::ids::kCmdSaveToFolder)->trigger();
+    bool replaceShown = false;
+    tonaro::CModalSeams::QueueDirectory(saveFolder.path());
+    SaveNextDialog(folder, QStringLiteral("replace-question.png"), replaceShown, QMessageBox::Cancel);
+    frame.Action(tonaro::ids::kCmdSaveToFolder)->trigger();
+    saved &= saveShown && replaceShown;
+    tonaro::CModalSeams::Reset();
+    bool aboutShown = false;
+    SaveNextDialog(folder, QStringLiteral("about-dialog.png"), aboutShown);
+    frame.Action(tonaro::ids::kCmdAbout)->trigger();
+    saved &= aboutShown;
     // The help window on its contents page, opened by Help > Help...
     frame.Action(tonaro::ids::kCmdHelpContents)->trigger();
     if (tonaro::CHelpWindow* help = tonaro::CHelpService::Current()->Window()) {
@@ -106,5 +131,19 @@ int main(int argc, char** argv) {
     }
     else
         saved = false;
+    // Last, as it empties the list: the user dialog of Install, over the users of the Palm Desktop
+    // folder the script made. Accepted, it queues the checked entries for the first user, and the
+    // result follows when the writing has ended.
+    bool userShown = false;
+    bool installShown = false;
+    tonaro::CModalSeams::QueueDialogAnswer([&](QDialog& dialog) {
+        userShown = Save(dialog, folder, QStringLiteral("user-dialog.png"));
+        dialog.findChild<QAbstractButton*>(QStringLiteral("executeButton"))->click();
+        return dialog.result();
+    });
+    SaveNextDialog(folder, QStringLiteral("install-done.png"), installShown);
+    frame.Action(tonaro::ids::kCmdInstall)->trigger();
+    for (int wait = 0; wait < 100 && !installShown; ++wait) Wait(100);
+    saved &= userShown && installShown;
     return saved ? 0 : 1;
 }
