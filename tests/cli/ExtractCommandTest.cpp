@@ -187,7 +187,7 @@ TEST_F(ExtractCommandTest, AFileOfTheSameNameIsKeptUnlessReplaceIsGiven) {
 TEST_F(ExtractCommandTest, EveryRecordOfABackupIsExtractedAndOtherDatabasesAreReported) {
     const std::string backup =
         Write("backup.PDB", test::Database("Bkup", "Usr1",
-                                           {test::Record({"PMrc", "Morning", test::kTune}),
+                                           {test::Record({"PMrc", "Morning", test::kBareTune}),
                                             test::Record({"PArc", "Doorbell", test::DoorbellPayload()}),
                                             test::Record({"PMrc", test::kLongName, test::kOwnVolume})}));
     const std::string book =
@@ -195,7 +195,7 @@ TEST_F(ExtractCommandTest, EveryRecordOfABackupIsExtractedAndOtherDatabasesAreRe
     ASSERT_EQ(Run(kCli + " extract " + backup + " " + book + " -o " + (dir / "out").string()), 1);
     EXPECT_EQ(Out(), "Morning.mid  SMF  00:02\nDoorbell.wav  WAVE  00:01\n" + test::kLongName + ".mid  SMF  00:00\n");
     EXPECT_EQ(Err(), book + ": not a sound database (type 'DATA', creator 'addr')\n");
-    EXPECT_EQ(Read(dir / "out" / "Morning.mid"), test::kTune);
+    EXPECT_EQ(Read(dir / "out" / "Morning.mid"), test::kBareTune);
     EXPECT_EQ(Read(dir / "out" / (test::kLongName + ".mid")), test::kOwnVolume);
     EXPECT_EQ(Read(dir / "out" / "Doorbell.wav"), test::DoorbellPayload());
 

@@ -18,6 +18,11 @@ inline const Bytes kTune = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,  
                             96,   'M',  'T',  'r',  'k',  0,    0,    0,    30,   0x00, 0xFF, 0x51, 0x03,
                             0x07, 0xA1, 0x20, 0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x7F, 0xF7,
                             0x00, 0x90, 0x3C, 0x40, 0x83, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+// kTune without its Master Volume, as another program may have written it: installed again, it
+// must not get one.
+inline const Bytes kBareTune = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    0,    0,    1,    0,    96,
+                                'M',  'T',  'r',  'k',  0,    0,    0,    20,   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1,
+                                0x20, 0x00, 0x90, 0x3C, 0x40, 0x83, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
 // Format 0 that sets its own Master Volume of 100 before a note of 96 ticks (0.5 s).
 inline const Bytes kOwnVolume = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    0,    0,    1,
                                  0,    96,   'M',  'T',  'r',  'k',  0,    0,    0,    23,   0x00, 0xF0,

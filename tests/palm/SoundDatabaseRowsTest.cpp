@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 using test::Bytes;
 using test::Database;
 using test::DoorbellPayload;
+using test::kBareTune;
 using test::kLongName;
 using test::kOwnVolume;
 using test::kTune;
@@ -47,7 +48,7 @@ protected:
 // A backup of three sound records of another type: two MIDI, one WAVE, one named with all 31
 // bytes. Each becomes a row as its source file would, and installs again with its record as it was.
 TEST_F(SoundDatabaseRowsTest, EveryRecordOfABackupBecomesARowThatInstallsTheSameRecord) {
-    const std::vector<Bytes> records = {Record({"PMrc", "Morning", kTune}),
+    const std::vector<Bytes> records = {Record({"PMrc", "Morning", kBareTune}),
                                         Record({"PArc", "Doorbell", DoorbellPayload()}),
                                         Record({"PMrc", kLongName, kOwnVolume})};
     const Bytes image = Database("Bkup", "Usr1", records);
