@@ -14,8 +14,8 @@
 #include "audio/WaveTestFiles.h"
 #include "cli/ConvertCommand.h"
 #include "palm/AudioRow.h"
-#include "palm/DatabaseReader.h"
 #include "palm/EntryAdjustment.h"
+#include "palm/SoundDatabaseReader.h"
 #include "palm/WaveAdjustment.h"
 
 namespace tonaro {
@@ -150,10 +150,10 @@ TEST_F(ConvertCommandTest, FilesOfOneNameInTwoFoldersGetTheListsNames) {
               "Song-001.PDB  SMF  00:02  176 bytes\n");
     const std::pair<const char*, const char*> kEntries[] = {{"Song.PDB", "Song"}, {"Song-001.PDB", "Song-001"}};
     for (const auto& [database, entry] : kEntries) {
-        SoundDatabaseInfo info;
-        std::string reason;
-        ASSERT_TRUE(ReadSoundDatabase(Read(dir / "out" / database), info, reason)) << database << ": " << reason;
-        EXPECT_EQ(info.recordName, entry);
+        SoundDatabase read;
+        ASSERT_TRUE(ReadSoundDatabase(Read(dir / "out" / database), read).Ok()) << database;
+        ASSERT_EQ(read.records.size(), 1u);
+        EXPECT_EQ(read.records[0].name, entry);
     }
 }
 
@@ -309,10 +309,10 @@ TEST_F(ConvertCommandTest, EntryNamesOfDotsAndRefusedCharactersGiveSafeFileNames
     EXPECT_EQ(cli::RunConvert(options, out, err), 0) << err.str();
     for (const auto& [file, database] : cases) {
         const Bytes bytes = Read(dir / "out" / database);
-        SoundDatabaseInfo info;
-        std::string reason;
-        ASSERT_TRUE(ReadSoundDatabase(bytes, info, reason)) << database << ": " << reason;
-        EXPECT_EQ(info.recordName, BaseNameOf(file));
+        SoundDatabase read;
+        ASSERT_TRUE(ReadSoundDatabase(bytes, read).Ok()) << database;
+        ASSERT_EQ(read.records.size(), 1u);
+        EXPECT_EQ(read.records[0].name, BaseNameOf(file));
     }
     EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir / "out"), {})), std::size(cases));
     EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir), {})), std::size(cases) + 1);  // sources and out
