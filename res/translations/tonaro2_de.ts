@@ -53,6 +53,69 @@
     </message>
 </context>
 <context>
+    <name>DatabaseRefusal</name>
+    <message>
+        <source>record %1: %2</source>
+        <translation>Datensatz %1: %2</translation>
+    </message>
+    <message>
+        <source>not a sound database (type “%1”, creator “%2”)</source>
+        <translation>keine Sounddatenbank (Typ „%1“, Ersteller „%2“)</translation>
+    </message>
+    <message>
+        <source>the file of %1 bytes is too short for a database header</source>
+        <translation>Die Datei von %1 Bytes ist zu kurz für einen Datenbankkopf</translation>
+    </message>
+    <message>
+        <source>the file of %1 bytes is too short for a database header and %2 record entries</source>
+        <translation>Die Datei von %1 Bytes ist zu kurz für einen Datenbankkopf und %2 Datensatzeinträge</translation>
+    </message>
+    <message>
+        <source>the database holds no record</source>
+        <translation>Die Datenbank enthält keinen Datensatz</translation>
+    </message>
+    <message>
+        <source>the record of %1 bytes is shorter than its 38-byte header</source>
+        <translation>Der Datensatz von %1 Bytes ist kürzer als sein 38 Byte langer Kopf</translation>
+    </message>
+    <message>
+        <source>the record code “%1” is neither “PMrc” nor “PArc”</source>
+        <translation>Der Datensatzcode „%1“ ist weder „PMrc“ noch „PArc“</translation>
+    </message>
+    <message>
+        <source>the record code “%1” does not belong to the type “%2”</source>
+        <translation>Der Datensatzcode „%1“ gehört nicht zum Typ „%2“</translation>
+    </message>
+    <message>
+        <source>the record header is %1 bytes long instead of 38</source>
+        <translation>Der Datensatzkopf ist %1 statt 38 Bytes lang</translation>
+    </message>
+    <message>
+        <source>the record does not hold a Standard MIDI File</source>
+        <translation>Der Datensatz enthält keine Standard-MIDI-Datei</translation>
+    </message>
+    <message>
+        <source>the record ends before its MIDI track</source>
+        <translation>Der Datensatz endet vor seiner MIDI-Spur</translation>
+    </message>
+    <message>
+        <source>the record is cut short: its MIDI track ends at byte %1 of %2</source>
+        <translation>Der Datensatz ist abgeschnitten: Seine MIDI-Spur endet bei Byte %1 von %2</translation>
+    </message>
+    <message>
+        <source>the record does not hold an IMA ADPCM WAVE file</source>
+        <translation>Der Datensatz enthält keine IMA-ADPCM-WAVE-Datei</translation>
+    </message>
+    <message>
+        <source>the WAVE data size %1 does not match the %2 bytes present</source>
+        <translation>Die WAVE-Datengröße %1 passt nicht zu den vorhandenen %2 Bytes</translation>
+    </message>
+    <message>
+        <source>the RIFF size %1 does not match the %2 bytes that follow it</source>
+        <translation>Die RIFF-Größe %1 passt nicht zu den %2 Bytes, die ihr folgen</translation>
+    </message>
+</context>
+<context>
     <name>StringTable</name>
     <message>
         <source>libmevo22k.so is not found.</source>
@@ -395,10 +458,6 @@ HotSync &amp;installieren</translation>
         <translation>Die folgenden Dateien können nicht hinzugefügt werden:</translation>
     </message>
     <message>
-        <source>MIDI and WAVE files|*.mid;*.wav|All files|*.*||</source>
-        <translation>MIDI- und WAVE-Dateien|*.mid;*.wav|Alle Dateien|*.*||</translation>
-    </message>
-    <message>
         <source>Too many files.</source>
         <translation>Zu viele Dateien.</translation>
     </message>
@@ -677,6 +736,86 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
     <message>
         <source>Adjust Volume</source>
         <translation>Lautstärke anpassen</translation>
+    </message>
+    <message>
+        <source>Write the selected entries as MIDI and WAVE files in a folder</source>
+        <translation>Die ausgewählten Einträge als MIDI- und WAVE-Dateien in einen Ordner schreiben</translation>
+    </message>
+    <message>
+        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
+        <translation>MIDI-, WAVE- und Sounddatenbank-Dateien|*.mid;*.wav;*.pdb|Alle Dateien|*.*||</translation>
+    </message>
+    <message>
+        <source>The sound database cannot be opened.</source>
+        <translation>Die Sounddatenbank kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>&amp;Folder:</source>
+        <translation>&amp;Ordner:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen…</translation>
+    </message>
+    <message>
+        <source>Write WAVE entries as plain 16-bit &amp;PCM</source>
+        <translation>WAVE-Einträge als einfaches 16-Bit-&amp;PCM schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Exportieren</translation>
+    </message>
+    <message>
+        <source>Export to Folder</source>
+        <translation>In Ordner exportieren</translation>
+    </message>
+    <message>
+        <source>Exporting...</source>
+        <translation>Wird exportiert…</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be made: %2.</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Files exported</source>
+        <translation>Dateien exportiert</translation>
+    </message>
+    <message>
+        <source>The file(s) were exported to the folder:
+%1</source>
+        <translation>Die Dateien wurden in diesen Ordner exportiert:
+%1</translation>
+    </message>
+    <message>
+        <source>Some files were not exported</source>
+        <translation>Einige Dateien wurden nicht exportiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %2 file(s) were exported to the folder:
+%3</source>
+        <translation>
+            <numerusform>%1 von %2 Dateien wurden in diesen Ordner exportiert:
+%3</numerusform>
+            <numerusform>%1 von %2 Dateien wurden in diesen Ordner exportiert:
+%3</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Files not exported</source>
+        <translation>Dateien nicht exportiert</translation>
+    </message>
+    <message>
+        <source>Failed to export the following audio data:</source>
+        <translation>Die folgenden Audiodaten konnten nicht exportiert werden:</translation>
     </message>
 </context>
 </TS>
