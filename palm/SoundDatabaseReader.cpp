@@ -156,6 +156,20 @@ SoundDatabaseRead ReadRecord(std::span<const uint8_t> record, const DatabaseHead
     return {};
 }
 
+// Whether a record of the list that lies within the file starts with a sound record code, so
+// that a damaged database of sounds is told apart from a database of something else.
+bool HoldsSoundRecord(std::span<const uint8_t> bytes, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const size_t entry = kDatabaseHeaderBytes + kRecordEntryBytes * i;
+        if (entry + kRecordEntryBytes > bytes.size()) return false;
+        const uint64_t offset = GetBe32(&bytes[entry]);
+        if (offset + 4 > bytes.size()) continue;
+        const FourCC code = FourCCAt(&bytes[size_t(offset)]);
+        if (code == kSmfKind.recordCode || code == kWaveKind.recordCode) return true;
+    }
+    return false;
+}
+
 // Reads the record list and every record; the refusals name what is wrong.
 SoundDatabaseRead ReadRecords(std::span<const uint8_t> bytes, const DatabaseHeader& header, const SoundKind* kind,
                               std::vector<SoundRecord>& records) {
@@ -210,8 +224,10 @@ SoundDatabaseRead ReadSoundDatabase(std::span<const uint8_t> bytes, SoundDatabas
     std::vector<SoundRecord> records;
     const SoundDatabaseRead read =
         ours && !kind ? Refuse(SoundDatabaseFault::kNotSoundDatabase, "") : ReadRecords(bytes, header, kind, records);
-    // A database of another kind is one of sounds only when all of it reads as such.
-    if (!read.Ok() && !kind) return Refuse(SoundDatabaseFault::kNotSoundDatabase, NotSoundDatabase(header));
+    // A database of another kind is one of sounds when its records are; one that holds none is
+    // refused as what it is, not for the first thing that does not fit.
+    if (!read.Ok() && !kind && (ours || !HoldsSoundRecord(bytes, header.recordCount)))
+        return Refuse(SoundDatabaseFault::kNotSoundDatabase, NotSoundDatabase(header));
     if (!read.Ok()) return read;
     database.header = std::move(header);
     database.records = std::move(records);
