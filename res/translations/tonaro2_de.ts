@@ -114,6 +114,18 @@
         <source>the RIFF size %1 does not match the %2 bytes that follow it</source>
         <translation>Die RIFF-Größe %1 passt nicht zu den %2 Bytes, die ihr folgen</translation>
     </message>
+    <message>
+        <source>the record offset %1 is past the end of the file at %2 bytes</source>
+        <translation>Der Datensatz-Offset %1 liegt hinter dem Dateiende bei %2 Bytes</translation>
+    </message>
+    <message>
+        <source>the record offset %1 lies inside the header or the record list</source>
+        <translation>Der Datensatz-Offset %1 liegt im Kopf oder in der Datensatzliste</translation>
+    </message>
+    <message>
+        <source>the record offset %1 lies before the record before it</source>
+        <translation>Der Datensatz-Offset %1 liegt vor dem vorigen Datensatz</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

@@ -114,6 +114,18 @@
         <source>the RIFF size %1 does not match the %2 bytes that follow it</source>
         <translation>RIFF のサイズ %1 が、後に続く %2 バイトと一致しません</translation>
     </message>
+    <message>
+        <source>the record offset %1 is past the end of the file at %2 bytes</source>
+        <translation>レコードのオフセット %1 が、%2 バイトのファイルの終わりを越えています</translation>
+    </message>
+    <message>
+        <source>the record offset %1 lies inside the header or the record list</source>
+        <translation>レコードのオフセット %1 が、ヘッダーまたはレコードリストの中を指しています</translation>
+    </message>
+    <message>
+        <source>the record offset %1 lies before the record before it</source>
+        <translation>レコードのオフセット %1 が、前のレコードより前を指しています</translation>
+    </message>
 </context>
 <context>
     <name>StringTable</name>

@@ -19,6 +19,7 @@
 #include "audio/WaveItem.h"
 #include "gui/QtPrinters.h"
 #include "palm/EntryLoader.h"
+#include "palm/SoundDatabaseReader.h"
 
 namespace tonaro::test {
 namespace {
@@ -165,6 +166,55 @@ TEST(DatabaseRefusalText, ReadsInTheProgramsLanguage) {
     };
     const CProgramLanguage german{QLocale(QLocale::German)};
     for (const auto& c : kCases) EXPECT_EQ(DatabaseRefusalText(c.reason), QString::fromUtf8(c.german)) << c.reason;
+}
+
+// Every refusal the reader gives is one the table knows: each reads in German, so a reworded
+// reason cannot slip through to the user in English.
+TEST_F(SoundDatabaseTest, EveryRefusalOfTheReaderIsTranslated) {
+    const std::vector<uint8_t> song = SongRecord("Song"), wave = WaveRecord("Wave");
+    const auto changed = [](std::vector<uint8_t> bytes, size_t at, std::vector<uint8_t> with) {
+        std::copy(with.begin(), with.end(), bytes.begin() + std::ptrdiff_t(at));
+        return bytes;
+    };
+    const auto cut = [](std::vector<uint8_t> bytes, size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    const auto songs = [&](std::vector<std::vector<uint8_t>> records) { return Database("smfr", "SmMd", records); };
+    const std::vector<uint8_t> two = songs({song, song});
+    const struct {
+        const char* what;
+        std::vector<uint8_t> image;
+    } kCases[] = {
+        {"shorter than a header", std::vector<uint8_t>(10)},
+        {"shorter than its record list", cut(changed(songs({song}), 76, {0, 3}), 90)},
+        {"no record", cut(changed(songs({song}), 76, {0, 0}), 78)},
+        {"a record shorter than its header", songs({cut(song, 10)})},
+        {"an unknown record code", songs({changed(song, 0, {'X', 'X', 'r', 'c'})})},
+        {"a record code of the other type", songs({wave})},
+        {"a header length of 40", songs({changed(song, 4, {40})})},
+        {"no MIDI file", songs({changed(song, 38, {'J', 'U', 'N', 'K'})})},
+        {"no MIDI track", songs({cut(song, 38 + 14)})},
+        {"a MIDI track cut short", songs({cut(song, song.size() - 3)})},
+        {"no WAVE file", Database("PCMr", "SdAd", {changed(wave, 38, {'R', 'I', 'F', 'X'})})},
+        {"WAVE data cut short", Database("PCMr", "SdAd", {cut(wave, wave.size() - 3)})},
+        {"a wrong RIFF size", Database("PCMr", "SdAd", {changed(wave, 42, {1, 0, 0, 0})})},
+        {"an offset past the end", changed(songs({song}), 78, {0, 1, 0, 0})},
+        {"an offset inside the header", changed(songs({song}), 78, {0, 0, 0, 10})},
+        {"offsets out of order", changed(changed(two, 78, {0, 0, 0, 100}), 86, {0, 0, 0, 95})},
+        {"another kind of database", Database("DATA", "addr", {std::vector<uint8_t>(48, 'a')})},
+        {"the second of two records", songs({song, changed(song, 4, {40})})},
+    };
+    const CProgramLanguage german{QLocale(QLocale::German)};
+    for (const auto& c : kCases) {
+        SoundDatabase database;
+        const SoundDatabaseRead read = ReadSoundDatabase(c.image, database);
+        ASSERT_FALSE(read.Ok()) << c.what;
+        const QString text = DatabaseRefusalText(read.reason);
+        EXPECT_NE(text, QString::fromStdString(read.reason)) << c.what;
+        EXPECT_FALSE(text.contains(QLatin1String("the ")) || text.contains(QLatin1String("record")))
+            << c.what << ": " << text.toStdString();
+    }
 }
 
 class ExportTest : public SoundDatabaseTest {
