@@ -223,6 +223,8 @@ protected:
     void AnswerExport(const QString& folder, bool pcm) {
         CModalSeams::QueueDialogAnswer([this, folder, pcm](QDialog& dialog) {
             shownFolder_ = dialog.findChild<QLineEdit*>("folderEdit")->text();
+            dialog.findChild<QLineEdit*>("folderEdit")->setText(" ");
+            exportWithoutFolder_ = dialog.findChild<QPushButton*>("exportButton")->isEnabled();
             dialog.findChild<QLineEdit*>("folderEdit")->setText(folder);
             dialog.findChild<QCheckBox*>("pcmCheck")->setChecked(pcm);
             dialog.findChild<QPushButton*>("exportButton")->click();
@@ -247,6 +249,7 @@ protected:
     QStringList Exported() const { return QDir(Out()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
 
     QString shownFolder_;
+    bool exportWithoutFolder_ = true;
     QStringList results_;
 };
 
@@ -264,6 +267,7 @@ TEST_F(ExportTest, WritesTheSelectedEntriesAsTheirRecordsPayloads) {
     EXPECT_TRUE(ReadBytes(QDir(Out()).filePath("Morning.mid")) == std::vector<uint8_t>(song.begin() + 38, song.end()));
     EXPECT_TRUE(ReadBytes(QDir(Out()).filePath("Chime.wav")) == std::vector<uint8_t>(wave.begin() + 38, wave.end()));
     EXPECT_EQ(results_, (QStringList{"Files exported", "The file(s) were exported to the folder:\n" + Out()}));
+    EXPECT_FALSE(exportWithoutFolder_) << "Export needs a folder";
     EXPECT_EQ(Names(), (std::vector<std::string>{"Morning", "Chime", "Other"}));
 
     // Next time the dialog offers that folder, and plain PCM writes 16-bit samples.
