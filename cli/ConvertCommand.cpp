@@ -218,7 +218,8 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
 }
 
 void AddConvertCommand(CLI::App& app, int& exitStatus) {
-    auto* command = app.add_subcommand("convert", "Convert MIDI and WAVE files, or the records of sound databases, to .PDB sound databases");
+    auto* command = app.add_subcommand(
+        "convert", "Convert MIDI and WAVE files, or the records of sound databases, to .PDB sound databases");
     auto options = std::make_shared<ConvertOptions>();
     command->add_option("files", options->files, "MIDI or WAVE files, folders of them, or .PDB sound databases")
         ->required();

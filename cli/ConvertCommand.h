@@ -16,7 +16,7 @@ class App;
 namespace tonaro {
 class CAudioRow;
 class CAudioList;
-}
+}  // namespace tonaro
 
 namespace tonaro::cli {
 

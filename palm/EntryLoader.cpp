@@ -43,10 +43,14 @@ constexpr uint64_t kMaxDatabaseFileBytes = 16 * 1024 * 1024;
 EntriesLoad LoadDatabase(CFile& file, const std::string& path) {
     std::vector<uint8_t> bytes;
     if (!file.ReadAll(bytes, kMaxDatabaseFileBytes))
-        return {EntryLoadStatus::kNotSoundDatabase, {}, 0, "the file is larger than any sound database"};
+        return {EntryLoadStatus::kNotSoundDatabase,
+                {},
+                0,
+                "the file cannot be read, or is larger than any sound database",
+                SoundDatabaseFault::kNotSoundDatabase};
     SoundDatabase database;
     const SoundDatabaseRead read = ReadSoundDatabase(bytes, database);
-    if (!read.Ok()) return {EntryLoadStatus::kNotSoundDatabase, {}, 0, read.reason};
+    if (!read.Ok()) return {EntryLoadStatus::kNotSoundDatabase, {}, 0, read.reason, read.fault};
     EntriesLoad load{EntryLoadStatus::kLoaded, {}};
     for (size_t i = 0; i < database.records.size(); ++i) {
         auto row = std::make_unique<CAudioRow>();
@@ -54,7 +58,11 @@ EntriesLoad LoadDatabase(CFile& file, const std::string& path) {
         if (result == kResultNoMemory) return {EntryLoadStatus::kNoMemory, {}};
         if (result != kResultOk) {
             const std::string which = database.records.size() > 1 ? "record " + std::to_string(i + 1) + ": " : "";
-            return {EntryLoadStatus::kNotSoundDatabase, {}, 0, which + "the record's sound cannot be read"};
+            return {EntryLoadStatus::kNotSoundDatabase,
+                    {},
+                    0,
+                    which + "the record's sound cannot be read",
+                    SoundDatabaseFault::kBadPayload};
         }
         load.rows.push_back(std::move(row));
     }
@@ -91,7 +99,7 @@ EntriesLoad LoadEntries(const std::string& path) {
 
 EntryLoad LoadEntry(const std::string& path) {
     EntriesLoad load = LoadEntries(path);
-    EntryLoad first{load.status, nullptr, load.systemError, std::move(load.reason)};
+    EntryLoad first{load.status, nullptr, load.systemError, std::move(load.reason), load.fault};
     if (!load.rows.empty()) first.row = std::move(load.rows.front());
     return first;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "palm/AudioRow.h"
+#include "palm/SoundDatabaseReader.h"
 
 namespace tonaro {
 
@@ -24,6 +25,9 @@ struct EntryLoad {
     std::unique_ptr<CAudioRow> row;  // set when loaded
     int systemError = 0;             // the errno value behind kCannotOpen (EISDIR for a folder)
     std::string reason = {};         // behind kNotSoundDatabase: the reader's words, in English
+    // Behind kNotSoundDatabase: what the reader found (kBadPayload also for a record whose sound
+    // cannot be decoded), for a front end's own words.
+    SoundDatabaseFault fault = SoundDatabaseFault::kNone;
 };
 
 // What became of one file that may hold several sounds: a .PDB sound database gives a row per
@@ -33,6 +37,7 @@ struct EntriesLoad {
     std::vector<std::unique_ptr<CAudioRow>> rows;  // set when loaded, at least one
     int systemError = 0;
     std::string reason = {};
+    SoundDatabaseFault fault = SoundDatabaseFault::kNone;  // as EntryLoad's
 };
 
 // Whether `path` is taken for a database: its extension is .pdb in any letter case.

@@ -139,27 +139,30 @@ TEST_F(SoundDatabaseRowsTest, FilesThatAreNoSoundDatabaseGiveTheReasonTheUserSee
         std::string name;
         Bytes image;
         std::string reason;
+        SoundDatabaseFault fault;
     };
     const Case cases[] = {
         {"address book", Database("DATA", "addr", {Record({"Jane", "", Bytes(40, 'x')})}),
-         "not a sound database (type 'DATA', creator 'addr')"},
+         "not a sound database (type 'DATA', creator 'addr')", SoundDatabaseFault::kNotSoundDatabase},
         {"a sound type with the other's creator", Database("smfr", "SdAd", {tune}),
-         "not a sound database (type 'smfr', creator 'SdAd')"},
+         "not a sound database (type 'smfr', creator 'SdAd')", SoundDatabaseFault::kNotSoundDatabase},
         {"record code neither", Database("smfr", "SmMd", {Record({"PXrc", "Morning", kTune})}),
-         "record code 'PXrc' is neither 'PMrc' nor 'PArc'"},
+         "record code 'PXrc' is neither 'PMrc' nor 'PArc'", SoundDatabaseFault::kUnknownRecordCode},
         {"record code neither, second of two", Database("Bkup", "Usr1", {tune, Record({"pmrc", "x", kTune})}),
-         "record 2: record code 'pmrc' is neither 'PMrc' nor 'PArc'"},
+         "record 2: record code 'pmrc' is neither 'PMrc' nor 'PArc'", SoundDatabaseFault::kUnknownRecordCode},
         {"record code of the other kind", Database("PCMr", "SdAd", {tune}),
-         "record code 'PMrc' does not belong to type 'PCMr'"},
-        {"truncated WAVE record", cutBackup, "record 2: the WAVE data size 2048 does not match the 1948 bytes present"},
-        {"truncated MIDI record", cutSong, "the record is cut short: its MIDI track ends at byte 52 of 49"},
+         "record code 'PMrc' does not belong to type 'PCMr'", SoundDatabaseFault::kUnknownRecordCode},
+        {"truncated WAVE record", cutBackup, "record 2: the WAVE data size 2048 does not match the 1948 bytes present",
+         SoundDatabaseFault::kTruncatedRecord},
+        {"truncated MIDI record", cutSong, "the record is cut short: its MIDI track ends at byte 52 of 49",
+         SoundDatabaseFault::kTruncatedRecord},
         {"record past the end", Bytes(song.begin(), song.begin() + 86),
-         "record offset 88 is past the file's end at 86 bytes"},
+         "record offset 88 is past the file's end at 86 bytes", SoundDatabaseFault::kTruncatedRecord},
         {"header length 37", Database("smfr", "SmMd", {Record({"PMrc", "Morning", kTune, 37})}),
-         "record header length 37 is not 38"},
+         "record header length 37 is not 38", SoundDatabaseFault::kHeaderLength},
         {"header length 0", Database("Bkup", "Usr1", {tune, Record({"PArc", "Bell", DoorbellPayload(), 0})}),
-         "record 2: record header length 0 is not 38"},
-        {"no record", Database("PCMr", "SdAd", {}), "the database holds no record"},
+         "record 2: record header length 0 is not 38", SoundDatabaseFault::kHeaderLength},
+        {"no record", Database("PCMr", "SdAd", {}), "the database holds no record", SoundDatabaseFault::kNoRecords},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +170,7 @@ TEST_F(SoundDatabaseRowsTest, FilesThatAreNoSoundDatabaseGiveTheReasonTheUserSee
         EXPECT_EQ(load.status, EntryLoadStatus::kNotSoundDatabase);
         EXPECT_TRUE(load.rows.empty());
         EXPECT_EQ(ReadFailureReason(load), c.reason);
+        EXPECT_EQ(load.fault, c.fault);
     }
     // A file of another extension is still taken for a MIDI or WAVE file only.
     EXPECT_EQ(LoadEntries(WriteFile("song.mid", Database("smfr", "SmMd", {tune}))).status,
