@@ -82,9 +82,9 @@ QString CQuilletCommandLineInfo::HelpText() {
         "CQuilletCommandLineInfo",
         "Usage: tonaro2 [OPTION]... [FILE]...\n"
         "Collects MIDI songs, WAVE sounds and the sounds of .PDB sound databases in one list and\n"
-        "turns them into Palm OS alarm sound databases. The files named, and the MIDI and WAVE files\n"
-        "in and below the folders named, are added to the list; when Tonaro 2 already runs for this\n"
-        "user on this display, they are added to its window instead and this start ends.\n"
+        "turns them into Palm OS alarm sound databases. The files named, and the MIDI, WAVE and .PDB\n"
+        "files in and below the folders named, are added to the list; when Tonaro 2 already runs for\n"
+        "this user on this display, they are added to its window instead and this start ends.\n"
         "\n"
         "Options:\n"
         "  -h, --help     show this help and exit\n"

@@ -158,7 +158,7 @@ TEST(DatabaseRefusalText, ReadsInTheProgramsLanguage) {
         const char* german;
     } kCases[] = {
         {"not a sound database (type 'appl', creator 'memo')",
-         "keine Sounddatenbank (Typ \u201eappl\u201c, Ersteller \u201ememo\u201c)"},
+         "keine Klangdatenbank (Typ \u201eappl\u201c, Ersteller \u201ememo\u201c)"},
         {"record 3: record header length 40 is not 38", "Datensatz 3: Der Datensatzkopf ist 40 statt 38 Bytes lang"},
         {"record 2: the record is cut short: its MIDI track ends at byte 90 of 60",
          "Datensatz 2: Der Datensatz ist abgeschnitten: Seine MIDI-Spur endet bei Byte 90 von 60"},
