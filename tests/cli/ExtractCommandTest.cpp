@@ -9,6 +9,7 @@
 #include "SkipReason.h"
 #include "audio/Endian.h"
 #include "audio/ImaAdpcmDecoder.h"
+#include "CliTestFolder.h"
 #include "audio/LegacyCodePage.h"
 #include "audio/ProgressState.h"
 #include "cli/ConvertCommand.h"
@@ -46,28 +47,9 @@ std::vector<int16_t> Samples(const Bytes& bytes, size_t from) {
     return samples;
 }
 
-class ExtractCommandTest : public ::testing::Test {
+class ExtractCommandTest : public test::CliTestFolder {
 protected:
-    void SetUp() override {
-        SelectLegacyCodePage(LegacyCodePage::Windows1252);
-        dir = fs::temp_directory_path() / ("tonaro-extract-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        CProgressState::Global().EndProgress();
-    }
-    std::string Write(const std::string& name, const Bytes& bytes) {
-        const fs::path path = dir / name;
-        fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-        return path.string();
-    }
-    static Bytes Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    ExtractCommandTest() : CliTestFolder("tonaro-extract-") {}
     // Runs a shell command line; its exit status, with stdout and stderr kept in files.
     int Run(const std::string& line) {
         const int status =
@@ -96,8 +78,6 @@ protected:
         EXPECT_EQ(read.records.size(), 1u) << database;
         return read.records.empty() ? SoundRecord{} : read.records[0];
     }
-
-    fs::path dir;
 };
 
 // Convert, then extract: the .mid and the ADPCM .wav are the record payloads byte for byte, and the
