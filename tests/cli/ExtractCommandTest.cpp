@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFolder.h"
 #include "SkipReason.h"
 #include "audio/Endian.h"
 #include "audio/ImaAdpcmDecoder.h"
-#include "CliTestFolder.h"
 #include "audio/LegacyCodePage.h"
 #include "audio/ProgressState.h"
 #include "cli/ConvertCommand.h"
