@@ -50,6 +50,10 @@ public:
     // exceed rule.maxRecordSize. The shortened flag is set when cut and cleared otherwise. Returns
     // 0, 1 (the PCM cannot be encoded or not one block fits) or 3 (no memory for the ADPCM data).
     int EncodeAdpcmToFit(const RecordSizeRule& rule);
+    // Takes IMA ADPCM data as the installed output, as it is, and its decoding as the PCM (the
+    // file rate is the ADPCM rate); a result code: 1 when the format cannot be decoded, 3 when
+    // memory runs out. On failure nothing is held.
+    int LoadAdpcm(const AdpcmWaveFormat& format, const uint8_t* data, uint32_t size);
     // Load with the size rule applied by EncodeAdpcmToFit; 3 when its ADPCM data cannot be held.
     int LoadToFit(CFile& file, const RecordSizeRule& rule);
 

@@ -36,6 +36,18 @@ int CWaveItem::LoadToFit(CFile& file, const RecordSizeRule& rule) {
     return FinishLoad(EncodeAdpcmToFit(rule));
 }
 
+int CWaveItem::LoadAdpcm(const AdpcmWaveFormat& format, const uint8_t* data, uint32_t size) {
+    FreeData();
+    // A rate of 0 would leave the adjustments and the preview nothing to time the sound by.
+    if (!format.wave.samplesPerSec || !format.wave.avgBytesPerSec || !CImaAdpcmDecoder(format).SampleCount(size))
+        return kResultUnsupported;
+    if (!SetAdpcm(format, data, size) || !DecodeAdpcm()) return FinishLoad(kResultNoMemory);
+    volume_ = 0;
+    shortened_ = 0;
+    fileRate_ = format.wave.samplesPerSec;
+    return kResultOk;
+}
+
 int CWaveItem::ReadPcm(CFile& file) {
     WaveFileInfo info;
     if (ReadWaveFile(file, info) != kResultOk) return kResultUnsupported;

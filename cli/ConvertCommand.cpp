@@ -102,7 +102,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CAudioRow> LoadEntry(const std::string& path, std::string& reason) {
+std::vector<std::unique_ptr<CAudioRow>> LoadEntries(const std::string& path, std::string& reason) {
     // The reasons in the words the program's warnings use.
     static constexpr struct {
         EntryLoadStatus status;
@@ -112,11 +112,16 @@ std::unique_ptr<CAudioRow> LoadEntry(const std::string& path, std::string& reaso
         {EntryLoadStatus::kNoMemory, "Insufficient memory"},
         {EntryLoadStatus::kCancelled, "Cancelled."},
     };
-    EntryLoad load = tonaro::LoadEntry(path);
+    EntriesLoad load = tonaro::LoadEntries(path);
     reason = ReadFailureReason(load);
     for (const auto& entry : kReasons)
         if (entry.status == load.status) reason = entry.reason;
-    return std::move(load.row);
+    return std::move(load.rows);
+}
+
+std::unique_ptr<CAudioRow> LoadEntry(const std::string& path, std::string& reason) {
+    std::vector<std::unique_ptr<CAudioRow>> rows = LoadEntries(path, reason);
+    return rows.empty() ? nullptr : std::move(rows.front());
 }
 
 bool AdjustEntry(CAudioRow& row, const EntryOptions& options, std::string& reason) {
@@ -140,23 +145,22 @@ bool AdjustEntry(CAudioRow& row, const EntryOptions& options, std::string& reaso
     return false;
 }
 
-int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.codePage) SelectLegacyCodePage(*options.codePage);
+bool PrepareOutputFolder(const std::string& folder, std::ostream& err) {
     std::error_code error;
-    std::filesystem::create_directories(options.outputDir, error);
-    if (!std::filesystem::is_directory(options.outputDir)) {
-        fmt::print(err, "{}: the output folder cannot be created\n", options.outputDir);
-        return 1;
-    }
+    std::filesystem::create_directories(folder, error);
+    if (std::filesystem::is_directory(folder)) return true;
+    fmt::print(err, "{}: the output folder cannot be created\n", folder);
+    return false;
+}
 
-    CTerminalProgressBar bar;
-    CProgressSession session(&bar, &CTerminalProgressBar::Callback);
+bool LoadList(const std::vector<std::string>& files, const EntryOptions& adjustment, CAudioList& list,
+              std::ostream& err) {
     CProgressState& progress = CProgressState::Global();
     bool failed = false;
 
     // A folder stands for the sound files in and below it, as in the window.
     std::vector<std::string> paths;
-    for (const std::string& path : options.files) {
+    for (const std::string& path : files) {
         if (!IsFolder(path)) {
             paths.push_back(path);
             continue;
@@ -169,27 +173,43 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
         paths.insert(paths.end(), listing.files.begin(), listing.files.end());
     }
 
-    // Loading takes the first half of the bar, writing the second. The entries are named as the
-    // window's list names them.
-    CAudioList list;
-    const int32_t files = int32_t(paths.size());
-    for (int32_t i = 0; i < files && !progress.IsCancelled(); ++i) {
+    // The entries are named as the window's list names them; a database gives one per record.
+    const int32_t count = int32_t(paths.size());
+    for (int32_t i = 0; i < count && !progress.IsCancelled(); ++i) {
         const std::string& path = paths[size_t(i)];
-        progress.SetProgressRange(MulDiv(kProgressTop / 2, i, files), MulDiv(kProgressTop / 2, i + 1, files));
+        progress.SetProgressRange(MulDiv(kProgressTop / 2, i, count), MulDiv(kProgressTop / 2, i + 1, count));
         std::string reason;
-        std::unique_ptr<CAudioRow> row = LoadEntry(path, reason);
-        if (row && !AdjustEntry(*row, options.entry, reason)) row.reset();
+        std::vector<std::unique_ptr<CAudioRow>> rows = LoadEntries(path, reason);
         progress.ReportProgress(CProgressState::kPercent, 100);
-        if (row) {
-            const ListAddResult added = list.Add(row);
-            if (added == ListAddResult::kAdded) continue;
-            reason = RefusalReason(added);
+        if (rows.empty()) {
+            fmt::print(err, "{}: {}\n", path, reason);
+            failed = true;
         }
-        fmt::print(err, "{}: {}\n", path, reason);
-        failed = true;
+        for (std::unique_ptr<CAudioRow>& row : rows) {
+            const std::string name = row->GetName();
+            if (AdjustEntry(*row, adjustment, reason)) {
+                const ListAddResult added = list.Add(row);
+                if (added == ListAddResult::kAdded) continue;
+                reason = RefusalReason(added);
+            }
+            // A record is told by its name, as the database holds several.
+            fmt::print(err, "{}{}: {}\n", path, row->SourceRecord() ? " (" + name + ")" : "", reason);
+            failed = true;
+        }
     }
+    return !failed;
+}
 
-    progress.SetProgressRange(kProgressTop / 2, kProgressTop);
+int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& err) {
+    if (options.codePage) SelectLegacyCodePage(*options.codePage);
+    if (!PrepareOutputFolder(options.outputDir, err)) return 1;
+
+    CTerminalProgressBar bar;
+    CProgressSession session(&bar, &CTerminalProgressBar::Callback);
+    // Loading takes the first half of the bar, writing the second.
+    CAudioList list;
+    bool failed = !LoadList(options.files, options.entry, list, err);
+    CProgressState::Global().SetProgressRange(kProgressTop / 2, kProgressTop);
     CConvertReport report(list, out, err);
     const CInstallRun run(options.dump ? InstallMode::kDump : InstallMode::kQueue, options.outputDir, LocalTimeNow());
     const InstallOutcome outcome = run.Run(list.InstallEntries(), report);
@@ -198,9 +218,11 @@ int RunConvert(const ConvertOptions& options, std::ostream& out, std::ostream& e
 }
 
 void AddConvertCommand(CLI::App& app, int& exitStatus) {
-    auto* command = app.add_subcommand("convert", "Convert MIDI and WAVE files to .PDB sound databases");
+    auto* command = app.add_subcommand(
+        "convert", "Convert MIDI and WAVE files, or the records of sound databases, to .PDB sound databases");
     auto options = std::make_shared<ConvertOptions>();
-    command->add_option("files", options->files, "MIDI or WAVE files, or folders of them")->required();
+    command->add_option("files", options->files, "MIDI or WAVE files, folders of them, or .PDB sound databases")
+        ->required();
     command->add_option("-o,--output", options->outputDir, "Folder that receives the files")->required();
     command->add_flag("--dump", options->dump, "Write the plain .MID / .WAV payloads instead of databases");
     command->add_option("--rate", options->entry.rate, "Sampling rate of WAVE entries: 44100, 22050, 11025 or 8000");

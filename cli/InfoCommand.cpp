@@ -11,7 +11,7 @@
 #include "audio/LegacyCodePage.h"
 #include "cli/CodePageOption.h"
 #include "palm/AudioRow.h"
-#include "palm/DatabaseReader.h"
+#include "palm/SoundDatabaseReader.h"
 
 namespace tonaro::cli {
 
@@ -49,24 +49,34 @@ struct PayloadPrinter {
     }
 };
 
-void PrintInfo(std::ostream& out, const std::string& path, const SoundDatabaseInfo& info,
-               std::optional<LegacyCodePage> codePage) {
-    fmt::print(out, "{}\n", path);
-    fmt::print(out, "  database name     {}\n", info.name);
-    fmt::print(out, "  type              {}\n", Text(info.type));
-    fmt::print(out, "  creator           {}\n", Text(info.creator));
-    fmt::print(out, "  attributes        0x{:04X}\n", info.attributes);
-    fmt::print(out, "  version           {}\n", info.version);
-    fmt::print(out, "  created           {}\n", PalmDate(info.creationDate));
-    fmt::print(out, "  modified          {}\n", PalmDate(info.modificationDate));
-    fmt::print(out, "  records           {}\n", info.recordCount);
-    fmt::print(out, "  record offset     {}\n", info.recordOffset);
-    fmt::print(out, "  record attributes 0x{:02X}\n", info.recordAttributes);
-    fmt::print(out, "  record code       {}\n", Text(info.recordCode));
-    const LegacyCodePage nameCodePage = codePage.value_or(GuessLegacyCodePage(info.recordName));
-    fmt::print(out, "  record name       {}\n", DecodeLegacy(info.recordName, nameCodePage));
+void PrintRecord(std::ostream& out, const SoundRecord& record, std::optional<LegacyCodePage> codePage) {
+    fmt::print(out, "  record offset     {}\n", record.offset);
+    fmt::print(out, "  record attributes 0x{:02X}\n", record.attributes);
+    fmt::print(out, "  record unique ID  {}\n", record.uniqueId);
+    fmt::print(out, "  record code       {}\n", Text(record.code));
+    const LegacyCodePage nameCodePage = codePage.value_or(GuessLegacyCodePage(record.name));
+    fmt::print(out, "  record name       {}\n", DecodeLegacy(record.name, nameCodePage));
     fmt::print(out, "  name code page    {}{}\n", LegacyCodePageName(nameCodePage), codePage ? "" : " (guessed)");
-    std::visit(PayloadPrinter{out, info.payloadSize}, info.payload);
+    std::visit(PayloadPrinter{out, uint32_t(record.payload.size())}, record.format);
+}
+
+void PrintInfo(std::ostream& out, const std::string& path, const SoundDatabase& database,
+               std::optional<LegacyCodePage> codePage) {
+    const DatabaseHeader& header = database.header;
+    fmt::print(out, "{}\n", path);
+    fmt::print(out, "  database name     {}\n", header.name);
+    fmt::print(out, "  type              {}\n", Text(header.type));
+    fmt::print(out, "  creator           {}\n", Text(header.creator));
+    fmt::print(out, "  attributes        0x{:04X}\n", header.attributes);
+    fmt::print(out, "  version           {}\n", header.version);
+    fmt::print(out, "  created           {}\n", PalmDate(header.creationDate));
+    fmt::print(out, "  modified          {}\n", PalmDate(header.modificationDate));
+    fmt::print(out, "  records           {}\n", header.recordCount);
+    const size_t count = database.records.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (count > 1) fmt::print(out, "  record {} of {}\n", i + 1, count);
+        PrintRecord(out, database.records[i], codePage);
+    }
 }
 
 }  // namespace
@@ -77,27 +87,27 @@ int RunInfo(const std::vector<std::string>& paths, std::ostream& out, std::ostre
     for (const std::string& path : paths) {
         auto file = CDiskFile::Open(path, CDiskFile::Mode::Read);
         std::vector<uint8_t> bytes;
-        SoundDatabaseInfo info;
+        SoundDatabase database;
         std::string reason;
         if (!file) {
             reason = "cannot be opened";
         } else if (!file->ReadAll(bytes, kMaxInspectedBytes)) {
             reason = "cannot be read, or is larger than any sound database";
         } else {
-            ReadSoundDatabase(bytes, info, reason);
+            reason = ReadSoundDatabase(bytes, database).reason;
         }
         if (!reason.empty()) {
             fmt::print(err, "{}: {}\n", path, reason);
             status = 1;
             continue;
         }
-        PrintInfo(out, path, info, codePage);
+        PrintInfo(out, path, database, codePage);
     }
     return status;
 }
 
 void AddInfoCommand(CLI::App& app, int& exitStatus) {
-    auto* command = app.add_subcommand("info", "Show the header, record and payload of .PDB sound databases");
+    auto* command = app.add_subcommand("info", "Show the header and every record and payload of .PDB sound databases");
     auto paths = std::make_shared<std::vector<std::string>>();
     command->add_option("files", *paths, "Database files")->required();
     auto codePage = std::make_shared<std::string>();

@@ -5,7 +5,7 @@
 
 #include "audio/File.h"
 #include "palm/AudioRow.h"
-#include "palm/DatabaseReader.h"
+#include "palm/SoundDatabaseReader.h"
 
 namespace fuzzinput {
 
@@ -15,9 +15,8 @@ inline void CheckDatabase(tonaro::CAudioRow& row) {
     tonaro::CMemoryFile out;
     if (!row.WriteDatabase(&out) || out.Length() != row.ConvertedSize() || out.Length() > tonaro::kMaxDatabaseBytes)
         abort();
-    tonaro::SoundDatabaseInfo info;
-    std::string reason;
-    if (!tonaro::ReadSoundDatabase(out.Bytes(), info, reason)) abort();
+    tonaro::SoundDatabase database;
+    if (!tonaro::ReadSoundDatabase(out.Bytes(), database).Ok() || database.records.size() != 1) abort();
 }
 
 }  // namespace fuzzinput

@@ -42,7 +42,7 @@ std::optional<std::string> FreeSuffixedName(const std::string& name, const std::
 }  // namespace
 
 ListAddResult CAudioList::Admit(CAudioRow& row) const {
-    if (FindPath(row.SourcePath()) >= 0) return ListAddResult::kAlreadyListed;
+    if (FindSource(row.SourcePath(), row.SourceRecord()) >= 0) return ListAddResult::kAlreadyListed;
     const std::string name = row.GetName();
     if (FindName(name) < 0) return ListAddResult::kAdded;
     // One look at every name, not one per suffix: a batch of one name stays linear per file.
@@ -172,6 +172,14 @@ int CAudioList::IndexOf(const CAudioRow* row) const {
 int CAudioList::FindPath(const std::string& path) const {
     for (int i = 0; i < Count(); ++i)
         if (IsSameFile(entries_[size_t(i)].row->SourcePath(), path)) return i;
+    return -1;
+}
+
+int CAudioList::FindSource(const std::string& path, std::optional<uint32_t> record) const {
+    for (int i = 0; i < Count(); ++i) {
+        const CAudioRow& row = *entries_[size_t(i)].row;
+        if (row.SourceRecord() == record && IsSameFile(row.SourcePath(), path)) return i;
+    }
     return -1;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +16,7 @@ namespace tonaro {
 // What became of a row offered to the list.
 enum class ListAddResult {
     kAdded,
-    kAlreadyListed,  // the list holds the row's file already
+    kAlreadyListed,  // the list holds the row's file (or its database record) already
     kNoFreeName,     // the name and its suffixes -001 to -999 are taken
 };
 
@@ -86,6 +87,8 @@ public:
     int IndexOf(const CAudioRow* row) const;
     // The index of the first row whose source is the file `path` names; -1 when none.
     int FindPath(const std::string& path) const;
+    // The index of the row from record `record` of the file `path` names (none: the file itself).
+    int FindSource(const std::string& path, std::optional<uint32_t> record) const;
     // Every row with its check state, in list order, as an installation run takes them.
     std::vector<InstallListEntry> InstallEntries() const;
 

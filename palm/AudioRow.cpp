@@ -48,6 +48,7 @@ void CAudioRow::InstallItem(std::unique_ptr<CAudioItem> item, AudioClass audioCl
     item_ = std::move(item);
     databaseName_.clear();
     sourcePath_ = path;
+    sourceRecord_.reset();
     class_ = audioClass;
     recordCount_ = 1;
     const ClassCodes codes = CodesOf(audioClass);

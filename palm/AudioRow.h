@@ -3,12 +3,15 @@
 #include <cstdint>
 #include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "audio/AudioItem.h"
 #include "audio/File.h"
 
 namespace tonaro {
+
+struct SoundRecord;
 
 // Size limits of a Palm sound database file.
 inline constexpr uint32_t kDatabaseHeaderBytes = 78;
@@ -39,6 +42,11 @@ public:
     // row is unchanged.
     int LoadSmf(CFile& file, const std::string& path);
     int LoadWave(CFile& file, const std::string& path);
+    // Takes a sound record of the database at `path` as it is: the payload is kept byte for byte
+    // (a MIDI record gets no second Master Volume, a WAVE record keeps its ADPCM until adjusted,
+    // and its PCM is the ADPCM decoded) and the row is named from the record. A result code; on
+    // failure the row is unchanged.
+    int LoadRecord(const SoundRecord& record, uint32_t recordIndex, const std::string& path);
 
     // Writes the whole database at the start of `file`; false when nothing or not all was written.
     bool WriteDatabase(CFile* file);
@@ -56,6 +64,8 @@ public:
     CAudioItem* Item() const { return item_.get(); }
     AudioClass Class() const { return class_; }
     const std::string& SourcePath() const { return sourcePath_; }
+    // The record of the source database this row came from; none for a MIDI or WAVE file.
+    std::optional<uint32_t> SourceRecord() const { return sourceRecord_; }
     const std::string& DatabaseName() const { return databaseName_; }
     uint32_t ConvertedSize() const { return convertedSize_; }
     uint32_t PlayTime() const { return playTime_; }
@@ -75,6 +85,7 @@ public:
 private:
     int playing_ = 0;
     std::string sourcePath_;
+    std::optional<uint32_t> sourceRecord_;
     uint32_t convertedSize_ = 0;
     uint32_t playTime_ = 0;
     AudioClass class_ = AudioClass::None;

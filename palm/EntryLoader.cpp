@@ -2,9 +2,13 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <optional>
+
+#include "palm/SoundDatabaseReader.h"
 
 namespace tonaro {
 
@@ -33,30 +37,96 @@ std::optional<EntryLoad> RefuseUnreadable(const std::string& path) {
     return std::nullopt;
 }
 
-}  // namespace
+// Larger than any database a handheld holds; a bigger file is not read whole into memory.
+constexpr uint64_t kMaxDatabaseFileBytes = 16 * 1024 * 1024;
 
-EntryLoad LoadEntry(const std::string& path) {
-    if (auto refused = RefuseUnreadable(path)) return std::move(*refused);
-    auto file = CDiskFile::Open(path, CDiskFile::Mode::Read);
-    if (!file) return {EntryLoadStatus::kCannotOpen, nullptr, errno};
-    auto row = std::make_unique<CAudioRow>();
-    int result = row->LoadSmf(*file, path);
-    if (result != kResultOk && result != kResultNoMemory && result != kResultCancelled)
-        result = row->LoadWave(*file, path);
-    const EntryLoadStatus status = StatusOf(result);
-    if (status != EntryLoadStatus::kLoaded) row.reset();
-    return {status, std::move(row)};
+EntriesLoad LoadDatabase(CFile& file, const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!file.ReadAll(bytes, kMaxDatabaseFileBytes))
+        return {EntryLoadStatus::kNotSoundDatabase,
+                {},
+                0,
+                "the file cannot be read, or is larger than any sound database",
+                SoundDatabaseFault::kNotSoundDatabase};
+    SoundDatabase database;
+    const SoundDatabaseRead read = ReadSoundDatabase(bytes, database);
+    if (!read.Ok()) return {EntryLoadStatus::kNotSoundDatabase, {}, 0, read.reason, read.fault};
+    EntriesLoad load{EntryLoadStatus::kLoaded, {}};
+    for (size_t i = 0; i < database.records.size(); ++i) {
+        auto row = std::make_unique<CAudioRow>();
+        const int result = row->LoadRecord(database.records[i], uint32_t(i), path);
+        if (result == kResultNoMemory) return {EntryLoadStatus::kNoMemory, {}};
+        if (result != kResultOk) {
+            const std::string which = database.records.size() > 1 ? "record " + std::to_string(i + 1) + ": " : "";
+            return {EntryLoadStatus::kNotSoundDatabase,
+                    {},
+                    0,
+                    which + "the record's sound cannot be read",
+                    SoundDatabaseFault::kBadPayload};
+        }
+        load.rows.push_back(std::move(row));
+    }
+    return load;
 }
 
-std::string ReadFailureReason(const EntryLoad& load) {
-    switch (load.status) {
+EntriesLoad LoadSoundFile(CFile& file, const std::string& path) {
+    auto row = std::make_unique<CAudioRow>();
+    int result = row->LoadSmf(file, path);
+    if (result != kResultOk && result != kResultNoMemory && result != kResultCancelled)
+        result = row->LoadWave(file, path);
+    EntriesLoad load{StatusOf(result), {}};
+    if (load.status == EntryLoadStatus::kLoaded) load.rows.push_back(std::move(row));
+    return load;
+}
+
+}  // namespace
+
+bool IsDatabasePath(const std::string& path) {
+    const size_t dot = path.find_last_of("./");
+    if (dot == std::string::npos || path[dot] != '.') return false;
+    std::string extension = path.substr(dot);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    return extension == ".pdb";
+}
+
+EntriesLoad LoadEntries(const std::string& path) {
+    if (auto refused = RefuseUnreadable(path)) return {refused->status, {}, refused->systemError};
+    auto file = CDiskFile::Open(path, CDiskFile::Mode::Read);
+    if (!file) return {EntryLoadStatus::kCannotOpen, {}, errno};
+    return IsDatabasePath(path) ? LoadDatabase(*file, path) : LoadSoundFile(*file, path);
+}
+
+EntryLoad LoadEntry(const std::string& path) {
+    EntriesLoad load = LoadEntries(path);
+    EntryLoad first{load.status, nullptr, load.systemError, std::move(load.reason), load.fault};
+    if (!load.rows.empty()) first.row = std::move(load.rows.front());
+    return first;
+}
+
+namespace {
+
+std::string FailureReason(EntryLoadStatus status, int systemError, const std::string& reason) {
+    switch (status) {
         case EntryLoadStatus::kCannotOpen:
-            return std::strerror(load.systemError);
+            return std::strerror(systemError);
         case EntryLoadStatus::kNotRegularFile:
             return "not a regular file";
+        case EntryLoadStatus::kNotSoundDatabase:
+            return reason;
         default:
             return {};
     }
+}
+
+}  // namespace
+
+std::string ReadFailureReason(const EntryLoad& load) {
+    return FailureReason(load.status, load.systemError, load.reason);
+}
+
+std::string ReadFailureReason(const EntriesLoad& load) {
+    return FailureReason(load.status, load.systemError, load.reason);
 }
 
 }  // namespace tonaro

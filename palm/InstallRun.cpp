@@ -8,6 +8,7 @@
 #include "audio/ProgressState.h"
 #include "palm/AudioRow.h"
 #include "palm/InstallNamer.h"
+#include "palm/SoundExport.h"
 #include "palm/WholeFile.h"
 
 namespace tonaro {
@@ -15,8 +16,16 @@ namespace tonaro {
 namespace {
 
 const char* ExtensionOf(InstallMode mode, const CAudioRow& row) {
-    if (mode == InstallMode::kQueue) return ".PDB";
-    return row.Class() == AudioClass::Smf ? ".MID" : ".WAV";
+    switch (mode) {
+        case InstallMode::kQueue:
+            return ".PDB";
+        case InstallMode::kDump:
+            return row.Class() == AudioClass::Smf ? ".MID" : ".WAV";
+        case InstallMode::kExport:
+        case InstallMode::kExportPcm:
+            break;
+    }
+    return ExportExtension(row);
 }
 
 constexpr size_t kShownFailures = 12;
@@ -52,7 +61,9 @@ bool CInstallRun::WriteEntry(CAudioRow& row, CFile& file, uint32_t databaseCount
         row.SetDatabaseName(DatabaseName(localTime_, databaseCounter));
         return row.WriteDatabase(&file);
     }
-    return row.Item() && row.Item()->WritePayload(file) == kResultOk;
+    if (mode_ == InstallMode::kDump) return row.Item() && row.Item()->WritePayload(file) == kResultOk;
+    const ExportWaveForm form = mode_ == InstallMode::kExportPcm ? ExportWaveForm::kPcm : ExportWaveForm::kAdpcm;
+    return WriteExport(row, file, form) == kResultOk;
 }
 
 InstallEntryState CInstallRun::WriteFile(CAudioRow& row, const std::filesystem::path& path,

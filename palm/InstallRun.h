@@ -19,8 +19,10 @@ struct InstallListEntry {
 };
 
 enum class InstallMode {
-    kQueue,  // .PDB databases for the handheld
-    kDump,   // the plain payloads, .MID or .WAV
+    kQueue,      // .PDB databases for the handheld
+    kDump,       // the plain payloads, .MID or .WAV
+    kExport,     // the sounds as installed, .mid or IMA ADPCM .wav (WriteExport)
+    kExportPcm,  // as kExport, WAVE rows as 16-bit PCM .wav
 };
 
 enum class InstallEntryStatus {

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<const char*, 3> kSoundExtensions = {".mid", ".midi", ".wav"};
+constexpr std::array<const char*, 4> kSoundExtensions = {".mid", ".midi", ".wav", ".pdb"};
 
 bool HasSoundExtension(const fs::path& path) {
     std::string extension = path.extension().string();

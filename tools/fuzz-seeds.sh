@@ -74,6 +74,19 @@ ASAN_OPTIONS=detect_leaks=0 "$bin/tonaro2-cli" convert -o "$work" \
     "$seeds"/fuzz_smf_row/format0.mid "$seeds"/fuzz_smf_row/short-music002.mid "$work"/tone-8k-u8.wav \
     "$work"/sweep-22k-stereo.wav >/dev/null
 cp "$work"/*.PDB "$seeds/fuzz_database_reader/"
+# A backup of another type holding the records of all of them, as a handheld's backup holds sounds.
+/usr/bin/python3 - "$seeds/fuzz_database_reader/backup.PDB" "$work"/*.PDB <<'PY'
+import struct, sys
+records = [open(path, 'rb').read()[86:] for path in sys.argv[2:]]
+header = b'Backup'.ljust(32, b'\0') + struct.pack('>HH6I4s4sIIH', 0, 1, 0, 0, 0, 0, 0, 0, b'Bkup', b'Usr1', 0, 0,
+                                                    len(records))
+offset = 78 + 8 * len(records) + 2
+entries = b''
+for i, record in enumerate(records):
+    entries += struct.pack('>IB3s', offset, 0x40, (i + 1).to_bytes(3, 'big'))
+    offset += len(record)
+open(sys.argv[1], 'wb').write(header + entries + b'\0\0' + b''.join(records))
+PY
 
 "$bin/fuzz_seed_maker" "$seeds"
 for target in "$seeds"/*/; do

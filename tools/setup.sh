@@ -17,6 +17,8 @@ packages=(
   openbox dbus at-spi2-core python3-pyatspi x11-utils x11-xserver-utils imagemagick
   python3 python3-mido
   sox ffmpeg espeak-ng planetblupi-music-midi timidity freepats time
+  # An independent reader of Palm databases that checks ours (tests/tools/read_pdb.pl).
+  libpalm-pdb-perl
   clang libclang-rt-14-dev
   scdoc librsvg2-bin file dpkg-dev lintian desktop-file-utils appstream man-db
   # MEVO22K.DLL cross-built and tested under wine (tools/windows-dll.sh); wine32 is an i386 package.

@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <vector>
 
+#include "app/add/DatabaseRefusalText.h"
 #include "app/common/DisabledWindow.h"
 #include "app/common/ModalSeams.h"
 #include "app/common/ProgressWindowSession.h"
@@ -29,7 +30,7 @@ QString UnreadableLine(const QString& title, const QString& reason) {
 }
 
 // The reason in the user's words: the system's message, or ours for what it has no errno for.
-QString ReadFailureText(const EntryLoad& load) {
+QString ReadFailureText(const EntriesLoad& load) {
     if (load.status == EntryLoadStatus::kNotRegularFile) return LoadStr(TemplateText::kNotRegularFile);
     return QString::fromStdString(ReadFailureReason(load));
 }
@@ -118,12 +119,16 @@ void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, AddFa
             continue;
         }
         dialog.SetCurrentText(title);
-        EntryLoad load = LoadEntry(QFile::encodeName(paths[i]).toStdString());
+        EntriesLoad load = LoadEntries(QFile::encodeName(paths[i]).toStdString());
         if (load.status == EntryLoadStatus::kCancelled) break;
         switch (load.status) {
-            case EntryLoadStatus::kLoaded:
-                if (!target.AddRow(load.row)) failures.duplicates.push_back(title);
+            case EntryLoadStatus::kLoaded: {
+                // A database's sounds that are listed already name the database once.
+                bool refused = false;
+                for (std::unique_ptr<CAudioRow>& row : load.rows) refused |= !target.AddRow(row);
+                if (refused) failures.duplicates.push_back(title);
                 break;
+            }
             case EntryLoadStatus::kNoMemory:
                 CModalSeams::ShowMessage(mainWindow, CModalSeams::Icon::Error, LoadStr(kIdsWarning),
                                          LoadStr(kIdsNoMemory));
@@ -131,6 +136,9 @@ void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, AddFa
             case EntryLoadStatus::kCannotOpen:
             case EntryLoadStatus::kNotRegularFile:
                 failures.unreadable.push_back(UnreadableLine(title, ReadFailureText(load)));
+                break;
+            case EntryLoadStatus::kNotSoundDatabase:
+                failures.refused.push_back(UnreadableLine(title, DatabaseRefusalText(ReadFailureReason(load))));
                 break;
             default:
                 failures.unsupported.push_back(title);

@@ -25,11 +25,15 @@ struct AddFailures {
     QStringList unsupported;  // opened, but neither loader takes them
     QStringList duplicates;   // the list refused them
     QStringList unreadable;   // "title: reason", the system's reason why they cannot be read
-    bool IsEmpty() const { return unsupported.isEmpty() && duplicates.isEmpty() && unreadable.isEmpty(); }
+    QStringList refused;      // "title: reason", .PDB files that are not sound databases we read
+    bool IsEmpty() const {
+        return unsupported.isEmpty() && duplicates.isEmpty() && unreadable.isEmpty() && refused.isEmpty();
+    }
 };
 
 // Loads every pending file into the list behind a progress window "Adding..." that can cancel the
-// batch; the main window is disabled meanwhile and always enabled again. A folder stands for the
+// batch; the main window is disabled meanwhile and always enabled again. A sound database gives
+// an entry for each of its sounds. A folder stands for the
 // MIDI and WAVE files in and below it, listed within the run so that Cancel stops a long walk.
 // Files that cannot be added go to `failures`. A cancel keeps the rows added so far and reports
 // nothing of the rest.

@@ -46,6 +46,25 @@ QLabel* ColumnText(const QString& text, const QString& name, QWidget* parent) {
     return label;
 }
 
+// A group of files under its heading, each line "title: reason"; hidden when there are none. Its
+// labels are named `name` + "Heading" and `name` + "Text".
+QFrame* ReasonGroup(const QString& heading, const QStringList& lines, const QString& name, QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setFrameShape(QFrame::StyledPanel);
+    frame->setFrameShadow(QFrame::Sunken);
+    auto* headingLabel = new QLabel(heading, frame);
+    headingLabel->setObjectName(name + QStringLiteral("Heading"));
+    auto* text = new QLabel(ArrangeUnreadableText(lines), frame);
+    text->setObjectName(name + QStringLiteral("Text"));
+    text->setTextFormat(Qt::PlainText);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* layout = new QVBoxLayout(frame);
+    layout->addWidget(headingLabel);
+    layout->addWidget(text, 1);
+    frame->setVisible(!lines.isEmpty());
+    return frame;
+}
+
 }  // namespace
 
 WarningColumns ArrangeWarningColumns(const QStringList& unsupported, const QStringList& duplicates) {
@@ -63,7 +82,7 @@ QString ArrangeUnreadableText(const QStringList& unreadable) {
 }
 
 CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList& duplicates, QWidget* parent,
-                               const QStringList& unreadable)
+                               const QStringList& unreadable, const QStringList& refused)
     : CTonaroDialog(ids::kAddWarningDlg, parent) {
     setWindowTitle(LoadStr(kIdsWarning));
     const WarningColumns columns = ArrangeWarningColumns(unsupported, duplicates);
@@ -86,19 +105,10 @@ CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList
     grid->setColumnStretch(1, 1);
     frame->setVisible(!unsupported.isEmpty() || !duplicates.isEmpty());
 
-    auto* unreadableFrame = new QFrame(this);
-    unreadableFrame->setFrameShape(QFrame::StyledPanel);
-    unreadableFrame->setFrameShadow(QFrame::Sunken);
-    auto* unreadableHeading = new QLabel(LoadStr(TemplateText::kUnreadableHeading), unreadableFrame);
-    unreadableHeading->setObjectName(QStringLiteral("unreadableHeading"));
-    auto* unreadableText = new QLabel(ArrangeUnreadableText(unreadable), unreadableFrame);
-    unreadableText->setObjectName(QStringLiteral("unreadableText"));
-    unreadableText->setTextFormat(Qt::PlainText);
-    unreadableText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* unreadableLayout = new QVBoxLayout(unreadableFrame);
-    unreadableLayout->addWidget(unreadableHeading);
-    unreadableLayout->addWidget(unreadableText, 1);
-    unreadableFrame->setVisible(!unreadable.isEmpty());
+    QFrame* unreadableFrame =
+        ReasonGroup(LoadStr(TemplateText::kUnreadableHeading), unreadable, QStringLiteral("unreadable"), this);
+    QFrame* refusedFrame =
+        ReasonGroup(LoadStr(TemplateText::kRefusedDatabaseHeading), refused, QStringLiteral("refused"), this);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
@@ -108,6 +118,7 @@ CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList
     layout->addWidget(intro);
     layout->addWidget(frame, 1);
     layout->addWidget(unreadableFrame, 1);
+    layout->addWidget(refusedFrame, 1);
     layout->addWidget(buttons);
     setMinimumWidth(Units().X(257));
 }

@@ -25,14 +25,14 @@ WarningColumns ArrangeWarningColumns(const QStringList& unsupported, const QStri
 QString ArrangeUnreadableText(const QStringList& unreadable);
 
 // "Warning": the files of one batch that could not be added. OK or Esc closes it. Files that
-// cannot be read, with the reason for each, follow the two columns in a group of their own;
-// without unsupported or listed files, the columns are hidden.
+// cannot be read, and .PDB files that are not sound databases, each with its reason, follow the
+// two columns in a group of their own; without unsupported or listed files, the columns are hidden.
 class CAddWarningDlg final : public CTonaroDialog {
     Q_OBJECT
 
 public:
     CAddWarningDlg(const QStringList& unsupported, const QStringList& duplicates, QWidget* parent,
-                   const QStringList& unreadable = {});
+                   const QStringList& unreadable = {}, const QStringList& refused = {});
 };
 
 }  // namespace tonaro

@@ -19,7 +19,8 @@ constexpr const char* kLastInstallUserKey = "LastInstallUser";
 constexpr const char* kHandheldCodePageKey = "HandheldCodePage";
 
 const char* FolderKey(RememberedFolder which) {
-    return which == RememberedFolder::Add ? "AddFolder" : "SaveFolder";
+    constexpr const char* kKeys[] = {"AddFolder", "SaveFolder", "ExportFolder"};
+    return kKeys[int(which)];
 }
 
 QSettings ProgramSettings() {

@@ -28,7 +28,7 @@ QByteArray ReadMainWindowGeometry();
 void WriteMainWindowGeometry(const QByteArray& geometry);
 
 // The folders the file dialogs start in.
-enum class RememberedFolder { Add, Save };
+enum class RememberedFolder { Add, Save, Export };
 // The folder last used for `which` while it is still a folder, else the desktop's `fallback`
 // folder when the user has one, else the home folder.
 QString ReadRememberedFolder(RememberedFolder which, QStandardPaths::StandardLocation fallback);

@@ -17,6 +17,7 @@ inline constexpr int kProgressDlg = 107;
 inline constexpr int kPalmDesktopMissingDlg = 109;
 inline constexpr int kVolumeDlg = 110;
 inline constexpr int kSampleRateDlg = 111;
+inline constexpr int kExportDlg = 112;
 
 // Commands of the menus, the accelerators and the buttons.
 inline constexpr int kCmdAdd = 32771;
@@ -30,6 +31,7 @@ inline constexpr int kCmdAdjustVolume = 32778;
 inline constexpr int kCmdAdjustRate = 32779;
 inline constexpr int kCmdSaveToFolder = 32780;
 inline constexpr int kCmdAddFolder = 32790;
+inline constexpr int kCmdExport = 32791;
 inline constexpr int kCmdCheck = 32781;
 inline constexpr int kCmdUncheck = 32782;
 inline constexpr int kCmdCheckAll = 32783;

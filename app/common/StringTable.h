@@ -35,6 +35,7 @@ enum StringId : int {
     kIdsPromptAdjustRate = 32779,
     kIdsPromptSaveToFolder = 32780,
     kIdsPromptAddFolder = 32790,
+    kIdsPromptExport = 32791,
     kIdsPromptCheck = 32781,
     kIdsPromptUncheck = 32782,
     kIdsPromptCheckAll = 32783,
@@ -167,6 +168,23 @@ enum class TemplateText : int {
     kEditUncheck,
     kEditAdjustRate,
     kEditAdjustVolume,
+    // Sound databases in, sounds out.
+    kRefusedDatabaseHeading,
+    kMenuExport,
+    kExportTitle,
+    kExportFolderLabel,
+    kButtonBrowse,
+    kExportPcm,
+    kButtonExport,
+    kExportFolderCaption,
+    kExporting,
+    kExportFolderFailed,
+    kExportDoneTitle,
+    kExportedToFolderText,
+    kExportPartTitle,
+    kExportPartSummary,
+    kExportFailedTitle,
+    kExportFailedIntro,
 };
 
 // The translation context of every text below, as the catalogues list them.

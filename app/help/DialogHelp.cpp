@@ -18,8 +18,8 @@ using namespace ids;
 
 // Dialogs with the click-for-help mode; the progress dialog has none.
 constexpr int kHelpModeDialogs[] = {
-    kAboutDlg,         kAddWarningDlg,         kInstallUserDlg, kInstallDoneDlg,
-    kInstallFailedDlg, kPalmDesktopMissingDlg, kVolumeDlg,      kSampleRateDlg,
+    kAboutDlg,  kAddWarningDlg, kInstallUserDlg, kInstallDoneDlg, kInstallFailedDlg, kPalmDesktopMissingDlg,
+    kVolumeDlg, kSampleRateDlg, kExportDlg,
 };
 
 bool HasHelpMode(int dialogId) {

@@ -40,6 +40,7 @@ constexpr Topic kTopics[] = {
     {DialogHelpId(kPalmDesktopMissingDlg), "palm-desktop-missing.html"},
     {DialogHelpId(kVolumeDlg), "volume.html"},
     {DialogHelpId(kSampleRateDlg), "sample-rate.html"},
+    {DialogHelpId(kExportDlg), "export.html"},
     // The status bar and the window frame; anything else of the main window shows the window.
     {kHelpStatusBar, "status-bar.html"},
     {kHelpNothing, "window.html"},

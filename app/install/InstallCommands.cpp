@@ -11,6 +11,7 @@
 #include "app/common/ModalSeams.h"
 #include "app/common/ProgressWindowSession.h"
 #include "app/common/StringTable.h"
+#include "app/install/ExportDlg.h"
 #include "app/install/InstallResultDlgs.h"
 #include "app/install/InstallUserDlg.h"
 #include "app/install/PalmDesktopMissingDlg.h"
@@ -61,26 +62,40 @@ struct ResultWords {
     QString failedIntro;
 };
 
-ResultWords WordsFor(bool saving) {
-    if (saving)
-        return {LoadStr(TemplateText::kSavePartTitle), LoadStr(TemplateText::kSaveFailedTitle),
-                TemplateText::kSavePartSummary, LoadStr(TemplateText::kSaveFailedIntro)};
+ResultWords WordsFor(WriteCommand command) {
+    switch (command) {
+        case WriteCommand::kSave:
+            return {LoadStr(TemplateText::kSavePartTitle), LoadStr(TemplateText::kSaveFailedTitle),
+                    TemplateText::kSavePartSummary, LoadStr(TemplateText::kSaveFailedIntro)};
+        case WriteCommand::kExport:
+            return {LoadStr(TemplateText::kExportPartTitle), LoadStr(TemplateText::kExportFailedTitle),
+                    TemplateText::kExportPartSummary, LoadStr(TemplateText::kExportFailedIntro)};
+        case WriteCommand::kInstall:
+            break;
+    }
     return {LoadStr(TemplateText::kInstallPartTitle), LoadStr(kIdsWarning), TemplateText::kInstallPartSummary,
             LoadStr(TemplateText::kInstallFailedIntro)};
 }
 
 // The completion window of a run that wrote every entry it reached.
-InstallDoneText DoneText(bool saving, const QString& folder) {
-    if (saving)
-        return {LoadStr(TemplateText::kSaveDoneTitle), LoadStr(TemplateText::kSavedToFolderText).arg(folder), {}};
+InstallDoneText DoneText(WriteCommand command, const QString& folder) {
+    switch (command) {
+        case WriteCommand::kSave:
+            return {LoadStr(TemplateText::kSaveDoneTitle), LoadStr(TemplateText::kSavedToFolderText).arg(folder), {}};
+        case WriteCommand::kExport:
+            return {
+                LoadStr(TemplateText::kExportDoneTitle), LoadStr(TemplateText::kExportedToFolderText).arg(folder), {}};
+        case WriteCommand::kInstall:
+            break;
+    }
     return {LoadStr(TemplateText::kInstallDoneTitle), LoadStr(TemplateText::kInstallDoneText),
             LoadStr(TemplateText::kInstallWrittenTo).arg(folder)};
 }
 
 // The one window of a run that failed some entries: how many of them went where, and why the
 // others did not.
-InstallFailedText FailedText(const InstallOutcome& outcome, bool saving, const QString& folder) {
-    const ResultWords words = WordsFor(saving);
+InstallFailedText FailedText(const InstallOutcome& outcome, WriteCommand command, const QString& folder) {
+    const ResultWords words = WordsFor(command);
     const size_t written = outcome.succeeded.size();
     if (written == 0)
         return {words.failedTitle, LoadStr(TemplateText::kNothingWrittenTo).arg(folder), words.failedIntro,
@@ -150,25 +165,28 @@ void CInstallCommands::InstallOnNextHotSync() {
     const InstallOutcome outcome = Write(
         LoadStr(kIdsInstalling), [&target](const std::vector<InstallListEntry>& entries, CInstallObserver& observer,
                                            QWidget&) { return QueueForNextHotSync(target, entries, observer); });
-    Report(outcome, {false, ShownFolder(target.installFolder), true, [&] { choice.ResetInstallMaskIfUnset(target); }},
+    Report(outcome,
+           {WriteCommand::kInstall, ShownFolder(target.installFolder), true,
+            [&] { choice.ResetInstallMaskIfUnset(target); }},
            focused);
+}
+
+bool CInstallCommands::MakeFolder(const QString& folder, TemplateText failure) {
+    std::error_code error;
+    std::filesystem::create_directories(FolderPath(folder), error);
+    if (!error) return true;
+    CModalSeams::ShowMessage(
+        MainWindow(), CModalSeams::Icon::Warning, LoadStr(kIdsWarning),
+        LoadStr(failure).arg(QDir::toNativeSeparators(folder), QString::fromLocal8Bit(error.message().c_str())));
+    return false;
 }
 
 void CInstallCommands::DumpForDebug() {
     const QPointer<QWidget> focused = MainWindow()->focusWidget();
-    const std::filesystem::path folder = FolderPath(context_.dumpFolder);
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        CModalSeams::ShowMessage(MainWindow(), CModalSeams::Icon::Warning, LoadStr(kIdsWarning),
-                                 LoadStr(TemplateText::kDumpFolderFailed)
-                                     .arg(QDir::toNativeSeparators(context_.dumpFolder),
-                                          QString::fromLocal8Bit(error.message().c_str())));
-        return;
-    }
-    const CInstallRun run(InstallMode::kDump, folder, LocalTimeNow());
+    if (!MakeFolder(context_.dumpFolder, TemplateText::kDumpFolderFailed)) return;
+    const CInstallRun run(InstallMode::kDump, FolderPath(context_.dumpFolder), LocalTimeNow());
     const InstallOutcome outcome = Write(LoadStr(kIdsInstalling), Through(run));
-    Report(outcome, {false, QDir::toNativeSeparators(context_.dumpFolder), true, {}}, focused);
+    Report(outcome, {WriteCommand::kInstall, QDir::toNativeSeparators(context_.dumpFolder), true, {}}, focused);
 }
 
 void CInstallCommands::OnSaveToFolder() {
@@ -186,7 +204,26 @@ void CInstallCommands::OnSaveToFolder() {
             const CInstallRun run(InstallMode::kQueue, FolderPath(folder), LocalTimeNow(), {}, &question);
             return run.Run(entries, observer);
         });
-    Report(outcome, {true, QDir::toNativeSeparators(folder), false, {}}, focused);
+    Report(outcome, {WriteCommand::kSave, QDir::toNativeSeparators(folder), false, {}}, focused);
+}
+
+void CInstallCommands::OnExport() {
+    const QPointer<QWidget> focused = MainWindow()->focusWidget();
+    CExportDlg dialog(ReadRememberedFolder(RememberedFolder::Export, QStandardPaths::MusicLocation), MainWindow());
+    if (CModalSeams::RunDialog(dialog) != QDialog::Accepted) return;
+    const QString folder = dialog.Folder();
+    if (!MakeFolder(folder, TemplateText::kExportFolderFailed)) return;
+    WriteRememberedFolder(RememberedFolder::Export, folder);
+    const InstallMode mode = dialog.Pcm() ? InstallMode::kExportPcm : InstallMode::kExport;
+    const InstallOutcome outcome =
+        Write(target_.SelectedEntries(), LoadStr(TemplateText::kExporting),
+              [&folder, mode](const std::vector<InstallListEntry>& entries, CInstallObserver& observer,
+                              QWidget& progressWindow) {
+                  CReplaceQuestionBox question(folder, &progressWindow);
+                  const CInstallRun run(mode, FolderPath(folder), LocalTimeNow(), {}, &question);
+                  return run.Run(entries, observer);
+              });
+    Report(outcome, {WriteCommand::kExport, QDir::toNativeSeparators(folder), false, {}}, focused);
 }
 
 bool CInstallCommands::BindPalmDesktop() {
@@ -231,7 +268,11 @@ bool CInstallCommands::OfferNewUser() {
 }
 
 InstallOutcome CInstallCommands::Write(const QString& title, const Writer& write) {
-    const std::vector<InstallListEntry> entries = target_.InstallEntries();
+    return Write(target_.InstallEntries(), title, write);
+}
+
+InstallOutcome CInstallCommands::Write(const std::vector<InstallListEntry>& entries, const QString& title,
+                                       const Writer& write) {
     const CFlagSet writing(writing_);
     CProgressWindowSession session(MainWindow(), title);
     CProgressWindowObserver observer(session.Dialog());
@@ -242,10 +283,10 @@ void CInstallCommands::Report(const InstallOutcome& outcome, const Completion& c
                               const QPointer<QWidget>& focused) {
     if (!outcome.succeeded.empty() && completion.removeWritten) target_.RemoveRows(outcome.succeeded);
     if (!outcome.failed.empty()) {
-        CInstallFailedDlg failed(FailedText(outcome, completion.saving, completion.folder), MainWindow());
+        CInstallFailedDlg failed(FailedText(outcome, completion.command, completion.folder), MainWindow());
         CModalSeams::RunDialog(failed);
     } else if (!outcome.succeeded.empty()) {
-        CInstallDoneDlg done(DoneText(completion.saving, completion.folder), MainWindow());
+        CInstallDoneDlg done(DoneText(completion.command, completion.folder), MainWindow());
         CModalSeams::RunDialog(done);
     }
     if (!outcome.succeeded.empty() && completion.afterDialog) completion.afterDialog();

@@ -81,10 +81,10 @@ QString CQuilletCommandLineInfo::HelpText() {
     return QCoreApplication::translate(
         "CQuilletCommandLineInfo",
         "Usage: tonaro2 [OPTION]... [FILE]...\n"
-        "Collects MIDI songs and WAVE sounds in one list and turns them into Palm OS alarm sound\n"
-        "databases. The files named, and the MIDI and WAVE files in and below the folders named, are\n"
-        "added to the list; when Tonaro 2 already runs for this user on this display, they are added\n"
-        "to its window instead and this start ends.\n"
+        "Collects MIDI songs, WAVE sounds and the sounds of .PDB sound databases in one list and\n"
+        "turns them into Palm OS alarm sound databases. The files named, and the MIDI, WAVE and .PDB\n"
+        "files in and below the folders named, are added to the list; when Tonaro 2 already runs for\n"
+        "this user on this display, they are added to its window instead and this start ends.\n"
         "\n"
         "Options:\n"
         "  -h, --help     show this help and exit\n"

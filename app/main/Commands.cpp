@@ -36,6 +36,9 @@ bool CurrentPlayable(const CommandState& s) {
 bool Playing(const CommandState& s) {
     return s.playing;
 }
+bool SelectionIdle(const CommandState& s) {
+    return s.hasSelection && !s.adding;
+}
 bool HasChecked(const CommandState& s) {
     return s.hasChecked;
 }
@@ -88,6 +91,14 @@ const Command kCommands[] = {
      .separatorBefore = true,
      .onView = &CQuilletVw::OnSaveToFolder,
      .enabled = &HasChecked},
+    {.id = kCmdExport,
+     .actionName = "actionExport",
+     .text = TemplateText::kMenuExport,
+     .key = "Ctrl+E",
+     .prompt = kIdsPromptExport,
+     .menu = TemplateText::kMenuFile,
+     .onView = &CQuilletVw::OnExport,
+     .enabled = &SelectionIdle},
     {.id = kCmdExit,
      .actionName = "actionExit",
      .text = TemplateText::kMenuExit,

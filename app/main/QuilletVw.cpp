@@ -121,6 +121,13 @@ std::vector<InstallListEntry> CQuilletVw::InstallEntries() const {
     return model_->InstallEntries();
 }
 
+std::vector<InstallListEntry> CQuilletVw::SelectedEntries() const {
+    std::vector<InstallListEntry> entries = model_->InstallEntries();
+    for (InstallListEntry& entry : entries) entry.checked = false;
+    for (const int index : list_->SelectedIndexes()) entries[size_t(index)].checked = true;
+    return entries;
+}
+
 void CQuilletVw::LayOutForm() {
     const CDialogUnits units(font());
     // The column as designed, wider where a caption needs more room (longer words of other
@@ -491,6 +498,11 @@ void CQuilletVw::OnSaveToFolder() {
     installCommands_.OnSaveToFolder();
 }
 
+void CQuilletVw::OnExport() {
+    const CIdleGate::Step writing;
+    installCommands_.OnExport();
+}
+
 void CQuilletVw::StopPreview() {
     if (player_->IsPlaying()) player_->Stop();
     if (playingRow_) playingRow_->SetPlaying(0);
@@ -534,7 +546,8 @@ void CQuilletVw::RunAddFiles() {
             new CRowsInOut(*this, TemplateText::kEditAdd, std::exchange(addedRows_, {}), CRowsInOut::Redo::kPutIn));
     ApplyFocusRuleFrom(focused);
     if (!failures_.IsEmpty()) {
-        CAddWarningDlg warning(failures_.unsupported, failures_.duplicates, window(), failures_.unreadable);
+        CAddWarningDlg warning(failures_.unsupported, failures_.duplicates, window(), failures_.unreadable,
+                               failures_.refused);
         CModalSeams::RunDialog(warning);
         failures_ = {};
     }

@@ -56,6 +56,7 @@ public:
     void OnAdjustVolume();
     void OnInstall();
     void OnSaveToFolder();
+    void OnExport();
     void OnCheck();
     void OnUncheck();
     void OnCheckAll();
@@ -118,6 +119,7 @@ private:
     QWidget* MainWindow() override { return window(); }
     QWidget* ListWidget() override;
     std::vector<InstallListEntry> InstallEntries() const override;
+    std::vector<InstallListEntry> SelectedEntries() const override;
     // The form's button of a command, wired to its handler.
     QPushButton* MakeButton(const Command& command);
     void LayOutForm();

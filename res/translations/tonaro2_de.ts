@@ -61,11 +61,15 @@
 <context>
     <name>CQuilletCommandLineInfo</name>
     <message>
+        <source>tonaro2: unknown option “%1”</source>
+        <translation>tonaro2: Unbekannte Option „%1“</translation>
+    </message>
+    <message>
         <source>Usage: tonaro2 [OPTION]... [FILE]...
-Collects MIDI songs and WAVE sounds in one list and turns them into Palm OS alarm sound
-databases. The files named, and the MIDI and WAVE files in and below the folders named, are
-added to the list; when Tonaro 2 already runs for this user on this display, they are added
-to its window instead and this start ends.
+Collects MIDI songs, WAVE sounds and the sounds of .PDB sound databases in one list and
+turns them into Palm OS alarm sound databases. The files named, and the MIDI, WAVE and .PDB
+files in and below the folders named, are added to the list; when Tonaro 2 already runs for
+this user on this display, they are added to its window instead and this start ends.
 
 Options:
   -h, --help     show this help and exit
@@ -75,11 +79,11 @@ Options:
 Qt&apos;s own options, such as -platform and -style, are taken as well.
 </source>
         <translation>Aufruf: tonaro2 [OPTION]... [DATEI]...
-Sammelt MIDI-Songs und WAVE-Klänge in einer Liste und wandelt sie in Weckton-Datenbanken
-für Palm OS um. Die genannten Dateien und die MIDI- und WAVE-Dateien in und unter den
-genannten Ordnern werden der Liste hinzugefügt; läuft Tonaro 2 für diesen Benutzer auf
-dieser Anzeige bereits, werden sie stattdessen dessen Fenster hinzugefügt, und dieser
-Start endet.
+Sammelt MIDI-Songs, WAVE-Klänge und die Klänge von .PDB-Klangdatenbanken in einer Liste
+und wandelt sie in Weckton-Datenbanken für Palm OS um. Die genannten Dateien und die MIDI-,
+WAVE- und .PDB-Dateien in und unter den genannten Ordnern werden der Liste hinzugefügt;
+läuft Tonaro 2 für diesen Benutzer auf dieser Anzeige bereits, werden sie stattdessen dessen
+Fenster hinzugefügt, und dieser Start endet.
 
 Optionen:
   -h, --help     diese Hilfe anzeigen und beenden
@@ -89,9 +93,80 @@ Optionen:
 Die Qt-eigenen Optionen wie -platform und -style werden ebenfalls angenommen.
 </translation>
     </message>
+</context>
+<context>
+    <name>DatabaseRefusal</name>
     <message>
-        <source>tonaro2: unknown option “%1”</source>
-        <translation>tonaro2: Unbekannte Option „%1“</translation>
+        <source>record %1: %2</source>
+        <translation>Datensatz %1: %2</translation>
+    </message>
+    <message>
+        <source>not a sound database (type “%1”, creator “%2”)</source>
+        <translation>keine Klangdatenbank (Typ „%1“, Ersteller „%2“)</translation>
+    </message>
+    <message>
+        <source>the file of %1 bytes is too short for a database header</source>
+        <translation>Die Datei von %1 Bytes ist zu kurz für einen Datenbankkopf</translation>
+    </message>
+    <message>
+        <source>the file of %1 bytes is too short for a database header and %2 record entries</source>
+        <translation>Die Datei von %1 Bytes ist zu kurz für einen Datenbankkopf und %2 Datensatzeinträge</translation>
+    </message>
+    <message>
+        <source>the database holds no record</source>
+        <translation>Die Datenbank enthält keinen Datensatz</translation>
+    </message>
+    <message>
+        <source>the record offset %1 is past the end of the file at %2 bytes</source>
+        <translation>Der Datensatz-Offset %1 liegt hinter dem Dateiende bei %2 Bytes</translation>
+    </message>
+    <message>
+        <source>the record offset %1 lies inside the header or the record list</source>
+        <translation>Der Datensatz-Offset %1 liegt im Kopf oder in der Datensatzliste</translation>
+    </message>
+    <message>
+        <source>the record offset %1 lies before the record before it</source>
+        <translation>Der Datensatz-Offset %1 liegt vor dem vorigen Datensatz</translation>
+    </message>
+    <message>
+        <source>the record of %1 bytes is shorter than its 38-byte header</source>
+        <translation>Der Datensatz von %1 Bytes ist kürzer als sein 38 Byte langer Kopf</translation>
+    </message>
+    <message>
+        <source>the record code “%1” is neither “PMrc” nor “PArc”</source>
+        <translation>Der Datensatzcode „%1“ ist weder „PMrc“ noch „PArc“</translation>
+    </message>
+    <message>
+        <source>the record code “%1” does not belong to the type “%2”</source>
+        <translation>Der Datensatzcode „%1“ gehört nicht zum Typ „%2“</translation>
+    </message>
+    <message>
+        <source>the record header is %1 bytes long instead of 38</source>
+        <translation>Der Datensatzkopf ist %1 statt 38 Bytes lang</translation>
+    </message>
+    <message>
+        <source>the record does not hold a Standard MIDI File</source>
+        <translation>Der Datensatz enthält keine Standard-MIDI-Datei</translation>
+    </message>
+    <message>
+        <source>the record ends before its MIDI track</source>
+        <translation>Der Datensatz endet vor seiner MIDI-Spur</translation>
+    </message>
+    <message>
+        <source>the record is cut short: its MIDI track ends at byte %1 of %2</source>
+        <translation>Der Datensatz ist abgeschnitten: Seine MIDI-Spur endet bei Byte %1 von %2</translation>
+    </message>
+    <message>
+        <source>the record does not hold an IMA ADPCM WAVE file</source>
+        <translation>Der Datensatz enthält keine IMA-ADPCM-WAVE-Datei</translation>
+    </message>
+    <message>
+        <source>the WAVE data size %1 does not match the %2 bytes present</source>
+        <translation>Die WAVE-Datengröße %1 passt nicht zu den vorhandenen %2 Bytes</translation>
+    </message>
+    <message>
+        <source>the RIFF size %1 does not match the %2 bytes that follow it</source>
+        <translation>Die RIFF-Größe %1 passt nicht zu den %2 Bytes, die ihr folgen</translation>
     </message>
 </context>
 <context>
@@ -437,10 +512,6 @@ HotSync &amp;installieren</translation>
         <translation>Die folgenden Dateien können nicht hinzugefügt werden:</translation>
     </message>
     <message>
-        <source>MIDI and WAVE files|*.mid;*.wav|All files|*.*||</source>
-        <translation>MIDI- und WAVE-Dateien|*.mid;*.wav|Alle Dateien|*.*||</translation>
-    </message>
-    <message>
         <source>Too many files.</source>
         <translation>Zu viele Dateien.</translation>
     </message>
@@ -719,6 +790,86 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
     <message>
         <source>Adjust Volume</source>
         <translation>Lautstärke anpassen</translation>
+    </message>
+    <message>
+        <source>Write the selected entries as MIDI and WAVE files in a folder</source>
+        <translation>Die ausgewählten Einträge als MIDI- und WAVE-Dateien in einen Ordner schreiben</translation>
+    </message>
+    <message>
+        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
+        <translation>MIDI-, WAVE- und Klangdatenbank-Dateien|*.mid;*.wav;*.pdb|Alle Dateien|*.*||</translation>
+    </message>
+    <message>
+        <source>The sound database cannot be opened.</source>
+        <translation>Die Klangdatenbank kann nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>&amp;Exportieren…</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>Exportieren</translation>
+    </message>
+    <message>
+        <source>&amp;Folder:</source>
+        <translation>&amp;Ordner:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Durchsuchen…</translation>
+    </message>
+    <message>
+        <source>Write WAVE entries as plain 16-bit &amp;PCM</source>
+        <translation>WAVE-Einträge als einfaches 16-Bit-&amp;PCM schreiben</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Exportieren</translation>
+    </message>
+    <message>
+        <source>Export to Folder</source>
+        <translation>In Ordner exportieren</translation>
+    </message>
+    <message>
+        <source>Exporting...</source>
+        <translation>Wird exportiert…</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be made: %2.</source>
+        <translation>Der Ordner „%1“ kann nicht angelegt werden: %2.</translation>
+    </message>
+    <message>
+        <source>Files exported</source>
+        <translation>Dateien exportiert</translation>
+    </message>
+    <message>
+        <source>The file(s) were exported to the folder:
+%1</source>
+        <translation>Die Dateien wurden in diesen Ordner exportiert:
+%1</translation>
+    </message>
+    <message>
+        <source>Some files were not exported</source>
+        <translation>Einige Dateien wurden nicht exportiert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %2 file(s) were exported to the folder:
+%3</source>
+        <translation>
+            <numerusform>%1 von %2 Dateien wurden in diesen Ordner exportiert:
+%3</numerusform>
+            <numerusform>%1 von %2 Dateien wurden in diesen Ordner exportiert:
+%3</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Files not exported</source>
+        <translation>Dateien nicht exportiert</translation>
+    </message>
+    <message>
+        <source>Failed to export the following audio data:</source>
+        <translation>Die folgenden Audiodaten konnten nicht exportiert werden:</translation>
     </message>
 </context>
 </TS>

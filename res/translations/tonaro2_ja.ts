@@ -59,11 +59,15 @@
 <context>
     <name>CQuilletCommandLineInfo</name>
     <message>
+        <source>tonaro2: unknown option “%1”</source>
+        <translation>tonaro2: 不明なオプション「%1」です</translation>
+    </message>
+    <message>
         <source>Usage: tonaro2 [OPTION]... [FILE]...
-Collects MIDI songs and WAVE sounds in one list and turns them into Palm OS alarm sound
-databases. The files named, and the MIDI and WAVE files in and below the folders named, are
-added to the list; when Tonaro 2 already runs for this user on this display, they are added
-to its window instead and this start ends.
+Collects MIDI songs, WAVE sounds and the sounds of .PDB sound databases in one list and
+turns them into Palm OS alarm sound databases. The files named, and the MIDI, WAVE and .PDB
+files in and below the folders named, are added to the list; when Tonaro 2 already runs for
+this user on this display, they are added to its window instead and this start ends.
 
 Options:
   -h, --help     show this help and exit
@@ -73,10 +77,10 @@ Options:
 Qt&apos;s own options, such as -platform and -style, are taken as well.
 </source>
         <translation>使い方: tonaro2 [オプション]... [ファイル]...
-MIDI の曲と WAVE のサウンドを一つのリストに集め、Palm OS のアラーム音
-データベースに変換します。指定したファイルと、指定したフォルダーとその下に
-ある MIDI ファイルと WAVE ファイルをリストに追加します。このユーザーが
-このディスプレイで既に Tonaro 2 を実行しているときは、そのウィンドウに
+MIDI の曲、WAVE のサウンド、.PDB サウンドデータベースのサウンドを一つのリストに
+集め、Palm OS のアラーム音データベースに変換します。指定したファイルと、指定した
+フォルダーとその下にある MIDI、WAVE、.PDB ファイルをリストに追加します。この
+ユーザーがこのディスプレイで既に Tonaro 2 を実行しているときは、そのウィンドウに
 追加して、この起動は終了します。
 
 オプション:
@@ -87,9 +91,80 @@ MIDI の曲と WAVE のサウンドを一つのリストに集め、Palm OS の�
 -platform や -style など、Qt 自体のオプションも使えます。
 </translation>
     </message>
+</context>
+<context>
+    <name>DatabaseRefusal</name>
     <message>
-        <source>tonaro2: unknown option “%1”</source>
-        <translation>tonaro2: 不明なオプション「%1」です</translation>
+        <source>record %1: %2</source>
+        <translation>レコード %1: %2</translation>
+    </message>
+    <message>
+        <source>not a sound database (type “%1”, creator “%2”)</source>
+        <translation>サウンドデータベースではありません (タイプ「%1」、クリエーター「%2」)</translation>
+    </message>
+    <message>
+        <source>the file of %1 bytes is too short for a database header</source>
+        <translation>%1 バイトのファイルは、データベースのヘッダーには短すぎます</translation>
+    </message>
+    <message>
+        <source>the file of %1 bytes is too short for a database header and %2 record entries</source>
+        <translation>%1 バイトのファイルは、データベースのヘッダーと %2 個のレコードエントリーには短すぎます</translation>
+    </message>
+    <message>
+        <source>the database holds no record</source>
+        <translation>データベースにレコードがありません</translation>
+    </message>
+    <message>
+        <source>the record offset %1 is past the end of the file at %2 bytes</source>
+        <translation>レコードのオフセット %1 が、%2 バイトのファイルの終わりを越えています</translation>
+    </message>
+    <message>
+        <source>the record offset %1 lies inside the header or the record list</source>
+        <translation>レコードのオフセット %1 が、ヘッダーまたはレコードリストの中を指しています</translation>
+    </message>
+    <message>
+        <source>the record offset %1 lies before the record before it</source>
+        <translation>レコードのオフセット %1 が、前のレコードより前を指しています</translation>
+    </message>
+    <message>
+        <source>the record of %1 bytes is shorter than its 38-byte header</source>
+        <translation>%1 バイトのレコードは、38 バイトのヘッダーより短くなっています</translation>
+    </message>
+    <message>
+        <source>the record code “%1” is neither “PMrc” nor “PArc”</source>
+        <translation>レコードコード「%1」は「PMrc」でも「PArc」でもありません</translation>
+    </message>
+    <message>
+        <source>the record code “%1” does not belong to the type “%2”</source>
+        <translation>レコードコード「%1」はタイプ「%2」のものではありません</translation>
+    </message>
+    <message>
+        <source>the record header is %1 bytes long instead of 38</source>
+        <translation>レコードヘッダーの長さが 38 バイトではなく %1 バイトです</translation>
+    </message>
+    <message>
+        <source>the record does not hold a Standard MIDI File</source>
+        <translation>レコードに Standard MIDI File が入っていません</translation>
+    </message>
+    <message>
+        <source>the record ends before its MIDI track</source>
+        <translation>レコードが MIDI トラックの前で終わっています</translation>
+    </message>
+    <message>
+        <source>the record is cut short: its MIDI track ends at byte %1 of %2</source>
+        <translation>レコードが途中で切れています: MIDI トラックは %2 バイト中 %1 バイト目で終わります</translation>
+    </message>
+    <message>
+        <source>the record does not hold an IMA ADPCM WAVE file</source>
+        <translation>レコードに IMA ADPCM の WAVE ファイルが入っていません</translation>
+    </message>
+    <message>
+        <source>the WAVE data size %1 does not match the %2 bytes present</source>
+        <translation>WAVE のデータサイズ %1 が、実際の %2 バイトと一致しません</translation>
+    </message>
+    <message>
+        <source>the RIFF size %1 does not match the %2 bytes that follow it</source>
+        <translation>RIFF のサイズ %1 が、後に続く %2 バイトと一致しません</translation>
     </message>
 </context>
 <context>
@@ -433,10 +508,6 @@ HotSync</source>
         <translation>次のファイルは追加できません:</translation>
     </message>
     <message>
-        <source>MIDI and WAVE files|*.mid;*.wav|All files|*.*||</source>
-        <translation>MIDI ファイルと WAVE ファイル|*.mid;*.wav|すべてのファイル|*.*||</translation>
-    </message>
-    <message>
         <source>Too many files.</source>
         <translation>ファイルが多すぎます。</translation>
     </message>
@@ -711,6 +782,84 @@ Name a user to make its folder there:</source>
     <message>
         <source>Adjust Volume</source>
         <translation>音量の調整</translation>
+    </message>
+    <message>
+        <source>Write the selected entries as MIDI and WAVE files in a folder</source>
+        <translation>選択した項目を MIDI ファイルと WAVE ファイルとしてフォルダーに書き出します</translation>
+    </message>
+    <message>
+        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
+        <translation>MIDI、WAVE、サウンドデータベースのファイル|*.mid;*.wav;*.pdb|すべてのファイル|*.*||</translation>
+    </message>
+    <message>
+        <source>The sound database cannot be opened.</source>
+        <translation>サウンドデータベースを開けません。</translation>
+    </message>
+    <message>
+        <source>&amp;Export...</source>
+        <translation>エクスポート(&amp;E)...</translation>
+    </message>
+    <message>
+        <source>Export</source>
+        <translation>エクスポート</translation>
+    </message>
+    <message>
+        <source>&amp;Folder:</source>
+        <translation>フォルダー(&amp;F)</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>参照(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>Write WAVE entries as plain 16-bit &amp;PCM</source>
+        <translation>WAVE の項目を 16 ビットのリニア PCM で書き出す(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>エクスポート(&amp;E)</translation>
+    </message>
+    <message>
+        <source>Export to Folder</source>
+        <translation>エクスポート先のフォルダー</translation>
+    </message>
+    <message>
+        <source>Exporting...</source>
+        <translation>エクスポートしています...</translation>
+    </message>
+    <message>
+        <source>The folder “%1” cannot be made: %2.</source>
+        <translation>フォルダー「%1」を作成できません: %2</translation>
+    </message>
+    <message>
+        <source>Files exported</source>
+        <translation>ファイルをエクスポートしました</translation>
+    </message>
+    <message>
+        <source>The file(s) were exported to the folder:
+%1</source>
+        <translation>ファイルを次のフォルダーにエクスポートしました:
+%1</translation>
+    </message>
+    <message>
+        <source>Some files were not exported</source>
+        <translation>一部のファイルをエクスポートできませんでした</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 of %2 file(s) were exported to the folder:
+%3</source>
+        <translation>
+            <numerusform>%2 個中 %1 個のファイルを次のフォルダーにエクスポートしました:
+%3</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Files not exported</source>
+        <translation>ファイルをエクスポートできませんでした</translation>
+    </message>
+    <message>
+        <source>Failed to export the following audio data:</source>
+        <translation>次のオーディオデータをエクスポートできませんでした:</translation>
     </message>
 </context>
 </TS>

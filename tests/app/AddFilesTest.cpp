@@ -84,7 +84,8 @@ TEST(WarningColumns, BothKindsKeepAColumnEachOfThirteenOrTwelveAndAnEllipsis) {
 }
 
 TEST(AddFileDialogFilter, ReadsAsPeopleWriteIt) {
-    EXPECT_EQ(FileDialogFilter(LoadStr(TemplateText::kAddFilter)), "MIDI and WAVE files (*.mid *.wav);;All files (*)");
+    EXPECT_EQ(FileDialogFilter(LoadStr(TemplateText::kAddFilter)),
+              "MIDI, WAVE and sound database files (*.mid *.wav *.pdb);;All files (*)");
 }
 
 using AddFilesTest = AppFixture;

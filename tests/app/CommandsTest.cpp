@@ -34,7 +34,7 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
     } kMenus[] = {
         {"&File",
          {"&Add... [Ctrl+O]", "Add &Folder... [Ctrl+Shift+O]", "&Delete [Del]", "-", "&Save Databases to Folder...",
-          "-", "E&xit"}},
+          "&Export... [Ctrl+E]", "-", "E&xit"}},
         {"&Edit",
          {"&Undo [Ctrl+Z]", "R&edo [Ctrl+Shift+Z]", "-", "&Rename [Ctrl+R]", "Adjust &Sampling Rate...",
           "Adjust &Volume...", "-", "&Check [Ctrl+K]", "U&ncheck [Ctrl+Shift+K]", "Check &All [Ctrl+Alt+K]",
@@ -74,6 +74,7 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
         {ids::kCmdInstall, "installButton", "Install during the next HotSync operation"},
         {ids::kCmdSaveToFolder, nullptr, "Save the checked files as databases in a folder"},
         {ids::kCmdAddFolder, nullptr, "Add the MIDI and WAVE files in a folder and below it"},
+        {ids::kCmdExport, nullptr, "Write the selected entries as MIDI and WAVE files in a folder"},
         {ids::kCmdCheck, nullptr, "Check the selected files"},
         {ids::kCmdUncheckAll, nullptr, "Uncheck every file in the list"},
         {ids::kCmdUndo, nullptr, "Undo the last change to the list"},
@@ -103,6 +104,7 @@ TEST_F(CommandsTest, ActionsAndButtonsFollowTheSameRules) {
         {ids::kCmdStop, "stopButton", false, false, false},
         {ids::kCmdInstall, "installButton", true, true, true},
         {ids::kCmdSaveToFolder, nullptr, true, true, true},
+        {ids::kCmdExport, nullptr, false, true, true},
     };
     for (int current : {-1, 0, 1}) {
         SCOPED_TRACE(current);

@@ -15,10 +15,10 @@
 #include "app/common/AppSettings.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/TonaroDialog.h"
-#include "palm/DatabaseReader.h"
 #include "palm/FileSizeLimit.h"
 #include "palm/PalmDesktop.h"
 #include "palm/PalmDesktopStandIn.h"
+#include "palm/SoundDatabaseReader.h"
 #include "preview/PreviewPlayer.h"
 
 namespace tonaro::test {
@@ -165,16 +165,21 @@ protected:
 
     // Reads a written database back: readable by the core and as long as its entry's converted size,
     // found in `sizes` by the entry name that its record holds.
-    static SoundDatabaseInfo ReadBack(const fs::path& path, const std::map<std::string, uint32_t>& sizes) {
+    struct WrittenDatabase {
+        std::string name;
+        std::string recordName;
+    };
+    static WrittenDatabase ReadBack(const fs::path& path, const std::map<std::string, uint32_t>& sizes) {
         const std::vector<uint8_t> bytes = ReadBytes(path);
-        SoundDatabaseInfo info;
-        std::string reason;
-        EXPECT_TRUE(ReadSoundDatabase(bytes, info, reason)) << path << ": " << reason;
+        SoundDatabase database;
+        const SoundDatabaseRead read = ReadSoundDatabase(bytes, database);
+        EXPECT_TRUE(read.Ok() && database.records.size() == 1) << path << ": " << read.reason;
+        const WrittenDatabase info{database.header.name, read.Ok() ? database.records[0].name : std::string()};
         const auto size = sizes.find(info.recordName);
         EXPECT_TRUE(size != sizes.end() && bytes.size() == size->second) << path << ": " << info.recordName;
         return info;
     }
-    static std::string Counter(const SoundDatabaseInfo& info) {
+    static std::string Counter(const WrittenDatabase& info) {
         EXPECT_TRUE(info.name.starts_with("AlarmSound")) << info.name;
         return info.name.size() < 5 ? info.name : info.name.substr(info.name.size() - 5);
     }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CliTestFolder.h"
 #include "audio/LegacyCodePage.h"
 #include "audio/ProgressState.h"
 #include "audio/SmfItem.h"
@@ -14,8 +15,8 @@
 #include "audio/WaveTestFiles.h"
 #include "cli/ConvertCommand.h"
 #include "palm/AudioRow.h"
-#include "palm/DatabaseReader.h"
 #include "palm/EntryAdjustment.h"
+#include "palm/SoundDatabaseReader.h"
 #include "palm/WaveAdjustment.h"
 
 namespace tonaro {
@@ -39,28 +40,9 @@ const Bytes kOwnVolume = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M'
                           0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x64, 0xF7,
                           0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00, 0x00};
 
-class ConvertCommandTest : public ::testing::Test {
+class ConvertCommandTest : public test::CliTestFolder {
 protected:
-    void SetUp() override {
-        SelectLegacyCodePage(LegacyCodePage::Windows1252);
-        dir = fs::temp_directory_path() / ("tonaro-convert-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        fs::remove_all(dir);
-        CProgressState::Global().EndProgress();
-    }
-    std::string Write(const std::string& name, const Bytes& bytes) {
-        const fs::path path = dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), long(bytes.size()));
-        return path.string();
-    }
-    static Bytes Read(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    fs::path dir;
+    ConvertCommandTest() : CliTestFolder("tonaro-convert-") {}
 };
 
 TEST_F(ConvertCommandTest, ExecutableWritesWhatLoadsAndReportsTheRest) {
@@ -150,10 +132,10 @@ TEST_F(ConvertCommandTest, FilesOfOneNameInTwoFoldersGetTheListsNames) {
               "Song-001.PDB  SMF  00:02  176 bytes\n");
     const std::pair<const char*, const char*> kEntries[] = {{"Song.PDB", "Song"}, {"Song-001.PDB", "Song-001"}};
     for (const auto& [database, entry] : kEntries) {
-        SoundDatabaseInfo info;
-        std::string reason;
-        ASSERT_TRUE(ReadSoundDatabase(Read(dir / "out" / database), info, reason)) << database << ": " << reason;
-        EXPECT_EQ(info.recordName, entry);
+        SoundDatabase read;
+        ASSERT_TRUE(ReadSoundDatabase(Read(dir / "out" / database), read).Ok()) << database;
+        ASSERT_EQ(read.records.size(), 1u);
+        EXPECT_EQ(read.records[0].name, entry);
     }
 }
 
@@ -309,10 +291,10 @@ TEST_F(ConvertCommandTest, EntryNamesOfDotsAndRefusedCharactersGiveSafeFileNames
     EXPECT_EQ(cli::RunConvert(options, out, err), 0) << err.str();
     for (const auto& [file, database] : cases) {
         const Bytes bytes = Read(dir / "out" / database);
-        SoundDatabaseInfo info;
-        std::string reason;
-        ASSERT_TRUE(ReadSoundDatabase(bytes, info, reason)) << database << ": " << reason;
-        EXPECT_EQ(info.recordName, BaseNameOf(file));
+        SoundDatabase read;
+        ASSERT_TRUE(ReadSoundDatabase(bytes, read).Ok()) << database;
+        ASSERT_EQ(read.records.size(), 1u);
+        EXPECT_EQ(read.records[0].name, BaseNameOf(file));
     }
     EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir / "out"), {})), std::size(cases));
     EXPECT_EQ(size_t(std::distance(fs::directory_iterator(dir), {})), std::size(cases) + 1);  // sources and out

@@ -89,7 +89,7 @@ TEST_F(InfoCommandTest, ForeignAndDamagedFilesGetAReasonAndTheOthersAreStillShow
         {"cut-smf.pdb", std::vector<char>(bytes.begin(), bytes.begin() + 130), "does not hold a Standard MIDI File"},
         {"text.pdb", std::vector<char>(200, 'x'), "not a sound database"},
     };
-    Case twoRecords{"two.pdb", bytes, "holds 2 records"};
+    Case twoRecords{"two.pdb", bytes, "record 1: record offset 86 lies inside the header or record list"};
     twoRecords.bytes[77] = 2;
     cases.push_back(twoRecords);
     Case offset{"offset.pdb", bytes, "record offset 4294967295"};

@@ -8,6 +8,7 @@
 #include "app/common/ProgressDlg.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/TonaroDialog.h"
+#include "app/install/ExportDlg.h"
 #include "app/install/InstallResultDlgs.h"
 #include "app/install/InstallUserDlg.h"
 #include "app/install/PalmDesktopMissingDlg.h"
@@ -44,6 +45,7 @@ public:
                                                            &owner);
             },
             [](QWidget& owner) { return std::make_unique<CPalmDesktopMissingDlg>(&owner); },
+            [](QWidget& owner) { return std::make_unique<CExportDlg>(QStringLiteral("/tmp"), &owner); },
             [this](QWidget& owner) { return std::make_unique<CVolumeDlg>(row_, player_, &owner); },
             [this](QWidget& owner) { return std::make_unique<CSampleRateDlg>(row_, player_, &owner); },
             [](QWidget& owner) {

@@ -80,7 +80,7 @@ TEST(ManPageTest, DesktopProgramPageNamesEveryOptionOfItsHelp) {
 TEST(ManPageTest, CommandLinePageNamesEveryCommandAndEveryOptionOfTheirHelp) {
     const std::string page = ManPageText("tonaro2-cli.1");
     const std::set<std::string> commands = CliSubcommands();
-    EXPECT_EQ(commands, (std::set<std::string>{"convert", "info", "play", "render"}));
+    EXPECT_EQ(commands, (std::set<std::string>{"convert", "extract", "info", "play", "render"}));
     std::set<std::string> options = OptionsIn(RunCli("--help"));
     for (const std::string& command : commands) {
         EXPECT_TRUE(Mentions(page, command)) << command;

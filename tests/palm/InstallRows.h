@@ -12,8 +12,8 @@
 #include "audio/SmfItem.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
-#include "palm/DatabaseReader.h"
 #include "palm/InstallRun.h"
+#include "palm/SoundDatabaseReader.h"
 
 namespace tonaro {
 
@@ -67,13 +67,19 @@ inline Bytes ReadBytes(const std::filesystem::path& path) {
 
 // Reads a written database back; it must be whole: as long as its entry's converted size, and
 // readable by the database reader.
-inline SoundDatabaseInfo ReadWrittenDatabase(const std::filesystem::path& path, const CAudioRow& row) {
+inline SoundDatabase ReadWrittenDatabase(const std::filesystem::path& path, const CAudioRow& row) {
     const Bytes bytes = ReadBytes(path);
     EXPECT_EQ(bytes.size(), row.ConvertedSize()) << path;
-    SoundDatabaseInfo info;
-    std::string reason;
-    EXPECT_TRUE(ReadSoundDatabase(bytes, info, reason)) << path << ": " << reason;
-    return info;
+    SoundDatabase database;
+    const SoundDatabaseRead read = ReadSoundDatabase(bytes, database);
+    EXPECT_TRUE(read.Ok()) << path << ": " << read.reason;
+    EXPECT_EQ(database.records.size(), read.Ok() ? 1u : 0u) << path;
+    return database;
+}
+
+// The name bytes of a database's one record; empty when it has none.
+inline std::string RecordName(const SoundDatabase& database) {
+    return database.records.empty() ? std::string() : database.records[0].name;
 }
 
 // The names in a folder, sorted.

@@ -107,7 +107,7 @@ TEST_F(InstallRunTest, RefusedFileNeverTakesItsNameAndDoesNotAdvanceTheCounter) 
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"B"}));
     EXPECT_EQ(Files(), (std::vector<std::string>{"A.PDB", "B.PDB", "C.PDB"}));
     EXPECT_EQ(Read("B.PDB"), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
-    EXPECT_EQ(ReadWrittenDatabase(folder / "C.PDB", *rows[2]).name, "AlarmSound2026121004050600002");
+    EXPECT_EQ(ReadWrittenDatabase(folder / "C.PDB", *rows[2]).header.name, "AlarmSound2026121004050600002");
 }
 
 // A database is written under a temporary name first, yet ends up as any new file of the user's
@@ -209,7 +209,7 @@ TEST_F(InstallRunTest, NamesWithSeparatorsAndDotsAreWrittenInsideTheFolderOnly) 
     EXPECT_EQ(FilesIn(install),
               (std::vector<std::string>{"_CON.PDB", "__.PDB", "___Escape.PDB", "a_b-001.PDB", "a_b-002.PDB"}));
     for (size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ(ReadWrittenDatabase(install / files[i], *rows[i]).recordName, names[i]);
+        EXPECT_EQ(RecordName(ReadWrittenDatabase(install / files[i], *rows[i])), names[i]);
 }
 
 TEST_F(InstallRunTest, FileThatCannotBeCreatedIsListedByFileNameAndDoesNotMoveTheBar) {

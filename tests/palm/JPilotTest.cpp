@@ -194,7 +194,7 @@ TEST_F(JPilotTest, JPilotUserComesLastAndGetsItsDatabasesListed) {
     for (size_t i = 0; i < files.size(); ++i) {
         const fs::path file = home.DatabaseFolder() / files[i];
         expected += file.string() + "\n";
-        EXPECT_EQ(ReadWrittenDatabase(file, *rows.rows[i]).name.substr(24), "0000" + std::to_string(i + 1));
+        EXPECT_EQ(ReadWrittenDatabase(file, *rows.rows[i]).header.name.substr(24), "0000" + std::to_string(i + 1));
     }
     EXPECT_EQ(ReadText(home.InstallList()), expected);
 }
@@ -221,7 +221,7 @@ TEST_F(JPilotTest, EntryWhosePathJPilotCannotReadFailsAndIsRemoved) {
     EXPECT_EQ(outcome.succeeded, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(outcome.failed, (std::vector<std::string>{"Long name"}));
     EXPECT_EQ(FilesIn(deepHome.DatabaseFolder()), (std::vector<std::string>{"A.PDB", "C.PDB"}));
-    EXPECT_EQ(ReadWrittenDatabase(deepHome.DatabaseFolder() / "C.PDB", *rows.rows[2]).name.substr(24), "00002");
+    EXPECT_EQ(ReadWrittenDatabase(deepHome.DatabaseFolder() / "C.PDB", *rows.rows[2]).header.name.substr(24), "00002");
     EXPECT_EQ(ReadText(deepHome.InstallList()), (deepHome.DatabaseFolder() / "A.PDB").string() + "\n" +
                                                     (deepHome.DatabaseFolder() / "C.PDB").string() + "\n");
 }

@@ -76,13 +76,14 @@ TEST_F(SoundFolderTest, ListsSoundFilesBelowTheFolderByExtensionSortedByPath) {
     Touch("b/c/deep.wav");
     Touch("a.midi");
     Touch("Z.WAV");
+    Touch("b/Backup.PDB");
     Touch("notes.txt");
     Touch("mid");
     Touch("b/.hidden.mid");
     fs::create_directories(root_ / "empty.wav");  // a folder named like a sound is walked, not listed
     const SoundFolderListing listing = ListSoundFiles(root_.string(), [] { return true; });
     EXPECT_EQ(Relative(listing.files),
-              (std::vector<std::string>{"Z.WAV", "a.midi", "b/.hidden.mid", "b/c/deep.wav", "b/song.MID"}));
+              (std::vector<std::string>{"Z.WAV", "a.midi", "b/.hidden.mid", "b/Backup.PDB", "b/c/deep.wav", "b/song.MID"}));
     EXPECT_EQ(listing.systemError, 0);
     EXPECT_FALSE(listing.stopped);
 }

@@ -119,6 +119,12 @@ int main(int argc, char** argv) {
     frame.Action(tonaro::ids::kCmdSaveToFolder)->trigger();
     saved &= saveShown && replaceShown;
     tonaro::CModalSeams::Reset();
+    // File > Export... for the selected entries, cancelled.
+    frame.View().List().selectAll();
+    bool exportShown = false;
+    SaveNextDialog(folder, QStringLiteral("export-dialog.png"), exportShown);
+    frame.Action(tonaro::ids::kCmdExport)->trigger();
+    saved &= exportShown;
     bool aboutShown = false;
     SaveNextDialog(folder, QStringLiteral("about-dialog.png"), aboutShown);
     frame.Action(tonaro::ids::kCmdAbout)->trigger();

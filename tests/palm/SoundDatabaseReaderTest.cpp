@@ -9,8 +9,8 @@
 #include "audio/LegacyCodePage.h"
 #include "audio/SmfItem.h"
 #include "palm/AudioRow.h"
-#include "palm/DatabaseReader.h"
 #include "palm/DoorbellDatabase.h"
+#include "palm/SoundDatabaseReader.h"
 
 namespace tonaro {
 namespace {
@@ -40,18 +40,22 @@ Bytes MidiDatabase() {
 }
 
 TEST(DatabaseReaderTest, ReadsTheWaveDatabaseWorkedOutByHand) {
-    SoundDatabaseInfo info;
-    std::string reason;
-    ASSERT_TRUE(ReadSoundDatabase(DoorbellDatabase(), info, reason)) << reason;
-    EXPECT_EQ(info.name, "AlarmSound2026121004000000002");
-    EXPECT_EQ(info.creationDate, 3879720000u);
-    EXPECT_EQ(info.type, MakeFourCC("PCMr"));
-    EXPECT_EQ(info.creator, MakeFourCC("SdAd"));
-    EXPECT_EQ(info.recordCode, MakeFourCC("PArc"));
-    EXPECT_EQ(info.recordHeaderLength, 38);
-    EXPECT_EQ(info.recordName, "Doorbell");
-    EXPECT_EQ(info.payloadSize, 48u + test::kDoorbellAdpcmBytes);
-    const auto* wave = std::get_if<WavePayloadInfo>(&info.payload);
+    SoundDatabase database;
+    const SoundDatabaseRead read = ReadSoundDatabase(DoorbellDatabase(), database);
+    ASSERT_TRUE(read.Ok()) << read.reason;
+    EXPECT_EQ(database.header.name, "AlarmSound2026121004000000002");
+    EXPECT_EQ(database.header.creationDate, 3879720000u);
+    EXPECT_EQ(database.header.type, MakeFourCC("PCMr"));
+    EXPECT_EQ(database.header.creator, MakeFourCC("SdAd"));
+    ASSERT_EQ(database.records.size(), 1u);
+    const SoundRecord& record = database.records[0];
+    EXPECT_EQ(record.offset, 86u);
+    EXPECT_EQ(record.attributes, 0x40);
+    EXPECT_EQ(record.code, MakeFourCC("PArc"));
+    EXPECT_EQ(record.headerLength, 38);
+    EXPECT_EQ(record.name, "Doorbell");
+    EXPECT_EQ(record.payload.size(), 48u + test::kDoorbellAdpcmBytes);
+    const auto* wave = std::get_if<WavePayloadInfo>(&record.format);
     ASSERT_NE(wave, nullptr);
     EXPECT_EQ(wave->formatTag, 0x11);
     EXPECT_EQ(wave->channels, 2);
@@ -75,7 +79,7 @@ TEST(DatabaseReaderTest, RefusesCodesThatDoNotBelongTogetherAndOtherHeaderLength
     constexpr size_t kType = 60, kCreator = 64, kRecordCode = 86, kHeaderLength = 90;
     const Case cases[] = {
         {true, kRecordCode, {'P', 'M', 'r', 'c'}, "record code 'PMrc' does not belong to type 'PCMr'"},
-        {true, kRecordCode, {'P', 'A', 'r', 'C'}, "record code 'PArC' does not belong to type 'PCMr'"},
+        {true, kRecordCode, {'P', 'A', 'r', 'C'}, "record code 'PArC' is neither 'PMrc' nor 'PArc'"},
         {false, kRecordCode, {'P', 'A', 'r', 'c'}, "record code 'PArc' does not belong to type 'smfr'"},
         {true, kHeaderLength, {37}, "record header length 37 is not 38"},
         {true, kHeaderLength, {39}, "record header length 39 is not 38"},
@@ -86,15 +90,15 @@ TEST(DatabaseReaderTest, RefusesCodesThatDoNotBelongTogetherAndOtherHeaderLength
         {false, kType, {'P', 'C', 'M', 'r'}, "not a sound database (type 'PCMr', creator 'SmMd')"},
     };
     const Bytes wave = DoorbellDatabase(), midi = MidiDatabase();
-    SoundDatabaseInfo info;
-    std::string reason;
-    ASSERT_TRUE(ReadSoundDatabase(midi, info, reason)) << reason;
+    SoundDatabase database;
+    ASSERT_TRUE(ReadSoundDatabase(midi, database).Ok());
     for (const Case& c : cases) {
         Bytes image = c.wave ? wave : midi;
         std::copy(c.bytes.begin(), c.bytes.end(), image.begin() + long(c.offset));
-        reason.clear();
-        EXPECT_FALSE(ReadSoundDatabase(image, info, reason)) << c.reason;
-        EXPECT_EQ(reason, c.reason);
+        const SoundDatabaseRead read = ReadSoundDatabase(image, database);
+        EXPECT_FALSE(read.Ok()) << c.reason;
+        EXPECT_EQ(read.reason, c.reason);
+        EXPECT_TRUE(database.records.empty());
     }
 }
 
