@@ -79,7 +79,7 @@ SoundDatabaseRead ReadWavePayload(std::span<const uint8_t> payload, WavePayloadI
     if (GetLe32(p + 4) != payload.size() - 8)
         return Refuse(SoundDatabaseFault::kBadPayload, "the RIFF size " + std::to_string(GetLe32(p + 4)) +
                                                            " does not match the " + std::to_string(payload.size() - 8) +
-                                                           " bytes that follow it");
+                                                           " bytes after it");
     return {};
 }
 

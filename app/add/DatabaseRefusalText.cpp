@@ -56,8 +56,8 @@ constexpr RefusalSentence kSentences[] = {
      QT_TRANSLATE_NOOP("DatabaseRefusal", "the record does not hold an IMA ADPCM WAVE file"), false},
     {R"(the WAVE data size (\d+) does not match the (\d+) bytes present)",
      QT_TRANSLATE_NOOP("DatabaseRefusal", "the WAVE data size %1 does not match the %2 bytes present"), false},
-    {R"(the RIFF size (\d+) does not match the (\d+) bytes that follow it)",
-     QT_TRANSLATE_NOOP("DatabaseRefusal", "the RIFF size %1 does not match the %2 bytes that follow it"), false},
+    {R"(the RIFF size (\d+) does not match the (\d+) bytes after it)",
+     QT_TRANSLATE_NOOP("DatabaseRefusal", "the RIFF size %1 does not match the %2 bytes after it"), false},
 };
 
 QString Translated(const QString& reason) {

@@ -165,7 +165,7 @@ Die Qt-eigenen Optionen wie -platform und -style werden ebenfalls angenommen.
         <translation>Die WAVE-Datengröße %1 passt nicht zu den vorhandenen %2 Bytes</translation>
     </message>
     <message>
-        <source>the RIFF size %1 does not match the %2 bytes that follow it</source>
+        <source>the RIFF size %1 does not match the %2 bytes after it</source>
         <translation>Die RIFF-Größe %1 passt nicht zu den %2 Bytes, die ihr folgen</translation>
     </message>
 </context>

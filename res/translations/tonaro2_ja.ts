@@ -163,7 +163,7 @@ MIDI の曲、WAVE のサウンド、.PDB サウンドデータベースのサ�
         <translation>WAVE のデータサイズ %1 が、実際の %2 バイトと一致しません</translation>
     </message>
     <message>
-        <source>the RIFF size %1 does not match the %2 bytes that follow it</source>
+        <source>the RIFF size %1 does not match the %2 bytes after it</source>
         <translation>RIFF のサイズ %1 が、後に続く %2 バイトと一致しません</translation>
     </message>
 </context>
