@@ -51,12 +51,15 @@ void CWaveItem::FreeData() {
     outputClips_.Reset(0);
 }
 
-uint32_t CWaveItem::GetRecordSize() const { return kRecordHeaderLength + kRiffHeaderBytes + adpcmSize_; }
+uint32_t CWaveItem::GetRecordSize() const {
+    return kRecordHeaderLength + kRiffHeaderBytes + adpcmSize_;
+}
 
 bool CWaveItem::TakeOutput(const CWaveItem* other) {
     if (!other || !other->adpcm_.IsAllocated()) return false;
     // The listed PCM follows the kept part that the output was encoded from.
-    if (whole_ && other->whole_ == whole_ && other->keptStart_ != keptStart_ && SetKeptStart(other->keptStart_) != kResultOk)
+    if (whole_ && other->whole_ == whole_ && other->keptStart_ != keptStart_ &&
+        SetKeptStart(other->keptStart_) != kResultOk)
         return false;
     if (!SetAdpcm(other->outputFormat_, other->adpcm_.Data(), other->adpcmSize_)) return false;
     volume_ = other->volume_;

@@ -94,7 +94,8 @@ int CWaveItem::SetKeptStart(uint32_t frame) {
     // The PCM that may be kept: as many bytes from the start as kKeptSeconds at the file's stated
     // byte rate, which for start 0 is the part that a WAVE file has always been read to.
     const uint64_t from = uint64_t(frame) * wholeFormat_.blockAlign;
-    const uint64_t size = std::min<uint64_t>(whole_->size() - from, uint64_t(kKeptSeconds) * wholeFormat_.avgBytesPerSec);
+    const uint64_t size =
+        std::min<uint64_t>(whole_->size() - from, uint64_t(kKeptSeconds) * wholeFormat_.avgBytesPerSec);
     CByteBlock block = CByteBlock::CopyOf(whole_->data() + from, size_t(size));
     if (!block.IsAllocated()) return kResultNoMemory;
     ReplacePcm(std::move(block), uint32_t(size), wholeFormat_);

@@ -227,7 +227,9 @@ void AddConvertCommand(CLI::App& app, int& exitStatus) {
     auto* command = app.add_subcommand(
         "convert", "Convert MIDI and WAVE files, or the records of sound databases, to .PDB sound databases");
     auto options = std::make_shared<ConvertOptions>();
-    command->add_option("files", options->files, "MIDI or sound files (WAVE, MP3, Ogg, FLAC, ...), folders of them, or .PDB sound databases")
+    command
+        ->add_option("files", options->files,
+                     "MIDI or sound files (WAVE, MP3, Ogg, FLAC, ...), folders of them, or .PDB sound databases")
         ->required();
     command->add_option("-o,--output", options->outputDir, "Folder that receives the files")->required();
     command->add_flag("--dump", options->dump, "Write the plain .MID / .WAV payloads instead of databases");

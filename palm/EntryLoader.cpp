@@ -70,7 +70,9 @@ EntriesLoad LoadDatabase(CFile& file, const std::string& path) {
     return load;
 }
 
-bool TryNext(int result) { return result != kResultOk && result != kResultNoMemory && result != kResultCancelled; }
+bool TryNext(int result) {
+    return result != kResultOk && result != kResultNoMemory && result != kResultCancelled;
+}
 
 // The decoder's way in, after the MIDI and WAVE loaders have refused the file.
 EntriesLoad LoadDecodedSound(CFile& file, const std::string& path, CAudioRow& row) {

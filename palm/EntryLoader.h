@@ -55,8 +55,8 @@ EntryLoad LoadEntry(const std::string& path);
 EntriesLoad LoadEntries(const std::string& path);
 
 // The system's words for why a file could not be read ("No such file or directory", "not a
-// regular file"), the decoder's for a rate too low, or the reader's for a refused database; empty for the other outcomes, which are
-// the format's or the list's.
+// regular file"), the decoder's for a rate too low, or the reader's for a refused database; empty for the other
+// outcomes, which are the format's or the list's.
 std::string ReadFailureReason(const EntryLoad& load);
 std::string ReadFailureReason(const EntriesLoad& load);
 

@@ -58,8 +58,7 @@ int AdjustWaveRow(CAudioRow& row, uint32_t rate, int volumeDb, uint32_t keptStar
     const CWaveItem* listed = WaveOf(row);
     if (!listed) return kResultFailed;
     CWaveItem working;
-    if (const int result = RebuildWave(working, *listed, rate, volumeDb, keptStart); result != kResultOk)
-        return result;
+    if (const int result = RebuildWave(working, *listed, rate, volumeDb, keptStart); result != kResultOk) return result;
     return CommitWave(row, working);
 }
 
