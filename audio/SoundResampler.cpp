@@ -6,7 +6,7 @@ namespace tonaro {
 
 namespace {
 // Medium rather than best: the same stop band for a fraction of the time, with a pass band
-// (90 %) wider than the handheld's speaker reproduces.
+// wider than the handheld's speaker reproduces.
 constexpr int kConverterType = SRC_SINC_MEDIUM_QUALITY;
 constexpr size_t kChunkFrames = 4096;
 }  // namespace
