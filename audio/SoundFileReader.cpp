@@ -140,8 +140,10 @@ SoundFileRead ReadSoundFile(CFile& file, DecodedSound& sound) {
 
     const int channels = std::min(info.channels, 2);
     std::unique_ptr<CSoundResampler> resampler;
+    // Only a rate hundreds of times a supported one has no converter; a damaged header says so.
     if (rate != sourceRate && !(resampler = CSoundResampler::Create(sourceRate, rate, channels)))
-        return Refused(SoundFileFault::kNoMemory, "no memory for the converter");
+        return Refused(SoundFileFault::kNotSound,
+                       "its sampling rate of " + std::to_string(sourceRate) + " Hz cannot be converted");
     // Long sounds are cut here, before they are decoded, so that only the held part costs time.
     const uint64_t heldFrames = uint64_t(kMaxHeldSeconds) * sourceRate;
     const uint64_t expected = info.frames > 0 ? std::min<uint64_t>(uint64_t(info.frames), heldFrames) : heldFrames;
