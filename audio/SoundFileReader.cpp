@@ -176,8 +176,7 @@ SoundFileRead ReadSoundFile(CFile& file, DecodedSound& sound) {
     if (pcm->size() > UINT32_MAX) return Refused(SoundFileFault::kNoMemory, "the sound is too long to hold");
     sound.format = {kWaveFormatPcm, uint16_t(channels), rate, rate * frameBytes, uint16_t(frameBytes), kOutputBits, 0};
     sound.pcm = std::move(pcm);
-    sound.origin = {FormatNameOf(info.format), sourceRate, uint16_t(info.channels), true};
-    sound.cut = cut;
+    sound.origin = {FormatNameOf(info.format), sourceRate, uint16_t(info.channels), true, cut};
     return {};
 }
 

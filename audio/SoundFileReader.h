@@ -19,6 +19,7 @@ struct SoundOrigin {
     uint32_t rate = 0;       // its own sampling rate, Hz
     uint16_t channels = 0;   // its own channel count
     bool converted = false;  // decoded and converted; false when the WAVE loader took the file as it is
+    bool cut = false;        // longer than kMaxHeldSeconds: only its beginning is held
 };
 
 // A sound decoded to what the WAVE loader takes: 16-bit PCM, mono or stereo, at a supported rate.
@@ -26,7 +27,6 @@ struct DecodedSound {
     WaveFormat format;
     SharedPcm pcm;
     SoundOrigin origin;
-    bool cut = false;  // longer than kMaxHeldSeconds: only its beginning is held
 };
 
 enum class SoundFileFault {

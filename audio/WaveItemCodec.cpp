@@ -47,7 +47,7 @@ int CWaveItem::LoadAdpcm(const AdpcmWaveFormat& format, const uint8_t* data, uin
     whole_ = std::make_shared<const std::vector<uint8_t>>(pcm_.Data(), pcm_.Data() + pcmSize_);
     wholeFormat_ = pcmFormat_;
     keptStart_ = 0;
-    origin_ = {"WAVE", format.wave.samplesPerSec, format.wave.channels, false};
+    origin_ = {"WAVE", format.wave.samplesPerSec, format.wave.channels, false, false};
     volume_ = 0;
     shortened_ = 0;
     fileRate_ = format.wave.samplesPerSec;
@@ -62,7 +62,7 @@ int CWaveItem::ReadPcm(CFile& file) {
     auto whole = std::make_shared<std::vector<uint8_t>>(size_t(held));
     if (!file.Seek(info.dataOffset) || file.Read(whole->data(), size_t(held)) != held) return kResultUnsupported;
     if (const int result = HoldWhole(std::move(whole), info.format); result != kResultOk) return kResultUnsupported;
-    origin_ = {"WAVE", info.format.samplesPerSec, info.format.channels, false};
+    origin_ = {"WAVE", info.format.samplesPerSec, info.format.channels, false, held < info.dataSize};
     return kResultOk;
 }
 

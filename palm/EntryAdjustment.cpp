@@ -28,6 +28,8 @@ AdjustRowResult AdjustWave(CAudioRow& row, const CWaveItem& wave, const RowAdjus
         if (!frame) return AdjustRowResult::kStartPastEnd;
         start = *frame;
     }
+    // The start it has, and nothing else, keeps a database's record byte for byte.
+    if (!adjustment.rate && !adjustment.volume && start == wave.GetKeptStart()) return AdjustRowResult::kDone;
     const int result = AdjustWaveRow(row, adjustment.rate.value_or(wave.GetOutputRate()),
                                      adjustment.volume.value_or(wave.GetVolume()), start);
     return result == kResultOk ? AdjustRowResult::kDone : AdjustRowResult::kWaveSettingsRefused;

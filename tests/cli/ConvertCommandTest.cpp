@@ -260,6 +260,16 @@ TEST_F(ConvertCommandTest, ExecutableKeepsThePartFromTheChosenStart) {
             EXPECT_NEAR(DatabaseToneHz(Read(database)), c.hz, c.hz / 100);
         }
     }
+    // A database's record at the start it has is written again byte for byte, not re-encoded.
+    const std::string convert = std::string(TONARO_BIN_DIR) + "/tonaro2-cli convert ";
+    ASSERT_EQ(std::system((convert + wave + " --start 21.5 -o " + (dir / "a").string() + " >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system(
+                  (convert + (dir / "a" / "two.PDB").string() + " --start 0 -o " + (dir / "b").string() + " >/dev/null")
+                      .c_str()),
+              0);
+    const Bytes first = Read(dir / "a" / "two.PDB"), again = Read(dir / "b" / "two.PDB");
+    ASSERT_GT(first.size(), 124u);
+    EXPECT_TRUE(Bytes(first.begin() + 124, first.end()) == Bytes(again.begin() + 124, again.end()));
 }
 
 // What the executable cannot read or write: one line each on stderr and exit status 1.

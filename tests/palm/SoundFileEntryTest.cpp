@@ -172,6 +172,7 @@ TEST_F(SoundFileEntryTest, EveryFormatKeepsPitchAndLevelAtTheNearestRateBelow) {
         EXPECT_EQ(item.GetOrigin().rate, uint32_t(c.rate));
         EXPECT_EQ(item.GetOrigin().channels, c.channels);
         EXPECT_TRUE(item.GetOrigin().converted);
+        EXPECT_FALSE(item.GetOrigin().cut);
         for (int channel = 0; channel < c.expectedChannels; ++channel) {
             const std::vector<double> x = InstalledChannel(item, channel);
             EXPECT_NEAR(ToneFrequency(x, c.expectedRate), kToneHz, kToneHz / 100) << "channel " << channel;
@@ -263,9 +264,10 @@ TEST_F(SoundFileEntryTest, FilesTheWaveLoaderAcceptsKeepTheirBytes) {
 
 TEST_F(SoundFileEntryTest, TheKeptPartStartsWhereChosenAndSurvivesLaterAdjustments) {
     // 500 Hz for 20 seconds, then 1500 Hz for 20 seconds (commas escaped from the filter syntax).
-    const std::string path = Make(
-        ToneSource(std::to_string(kToneAmplitude) + "*sin(2*PI*if(lt(t\\,20)\\,500\\,1500)*t)", 48000, 1, 40) + " -c:a flac",
-        "two-tones.flac");
+    const std::string path =
+        Make(ToneSource(std::to_string(kToneAmplitude) + "*sin(2*PI*if(lt(t\\,20)\\,500\\,1500)*t)", 48000, 1, 40) +
+                 " -c:a flac",
+             "two-tones.flac");
     auto row = Load(path);
     ASSERT_TRUE(row);
     CWaveItem& item = WaveOf(*row);
@@ -307,6 +309,7 @@ TEST_F(SoundFileEntryTest, LongSoundsAreHeldForTenMinutes) {
         auto row = Load(path);
         ASSERT_TRUE(row);
         EXPECT_EQ(WaveOf(*row).GetWholeFrames(), kMaxHeldSeconds * 8000u);
+        EXPECT_TRUE(WaveOf(*row).GetOrigin().cut);
         EXPECT_EQ(AdjustRow(*row, {std::nullopt, std::nullopt, 599.5}), AdjustRowResult::kDone);
         EXPECT_EQ(AdjustRow(*row, {std::nullopt, std::nullopt, 600.0}), AdjustRowResult::kStartPastEnd);
     }
