@@ -796,10 +796,6 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
         <translation>Die ausgewählten Einträge als MIDI- und WAVE-Dateien in einen Ordner schreiben</translation>
     </message>
     <message>
-        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
-        <translation>MIDI-, WAVE- und Klangdatenbank-Dateien|*.mid;*.wav;*.pdb|Alle Dateien|*.*||</translation>
-    </message>
-    <message>
         <source>The sound database cannot be opened.</source>
         <translation>Die Klangdatenbank kann nicht geöffnet werden.</translation>
     </message>
@@ -870,6 +866,10 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
     <message>
         <source>Failed to export the following audio data:</source>
         <translation>Die folgenden Audiodaten konnten nicht exportiert werden:</translation>
+    </message>
+    <message>
+        <source>MIDI, sound and sound database files|*.mid;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||</source>
+        <translation>MIDI-, Klang- und Klangdatenbank-Dateien|*.mid;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|Alle Dateien|*.*||</translation>
     </message>
 </context>
 </TS>

@@ -788,10 +788,6 @@ Name a user to make its folder there:</source>
         <translation>選択した項目を MIDI ファイルと WAVE ファイルとしてフォルダーに書き出します</translation>
     </message>
     <message>
-        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
-        <translation>MIDI、WAVE、サウンドデータベースのファイル|*.mid;*.wav;*.pdb|すべてのファイル|*.*||</translation>
-    </message>
-    <message>
         <source>The sound database cannot be opened.</source>
         <translation>サウンドデータベースを開けません。</translation>
     </message>
@@ -860,6 +856,10 @@ Name a user to make its folder there:</source>
     <message>
         <source>Failed to export the following audio data:</source>
         <translation>次のオーディオデータをエクスポートできませんでした:</translation>
+    </message>
+    <message>
+        <source>MIDI, sound and sound database files|*.mid;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||</source>
+        <translation>MIDI、サウンド、サウンドデータベースのファイル|*.mid;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|すべてのファイル|*.*||</translation>
     </message>
 </context>
 </TS>
