@@ -236,6 +236,9 @@ constexpr TemplateString kTemplateStrings[] = {
      QT_TRANSLATE_N_NOOP("StringTable", "%1 of %2 file(s) were exported to the folder:\n%3")},
     {TemplateText::kExportFailedTitle, QT_TRANSLATE_NOOP("StringTable", "Files not exported")},
     {TemplateText::kExportFailedIntro, QT_TRANSLATE_NOOP("StringTable", "Failed to export the following audio data:")},
+    {TemplateText::kKeptStartLabel, QT_TRANSLATE_NOOP("StringTable", "&Keep from:")},
+    {TemplateText::kKeptStartName, QT_TRANSLATE_NOOP("StringTable", "Start of the kept part")},
+    {TemplateText::kSecondsSuffix, QT_TRANSLATE_NOOP("StringTable", " s")},
 };
 
 const char* EnglishText(int id) {

@@ -871,5 +871,17 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
         <source>MIDI, sound and sound database files|*.mid;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||</source>
         <translation>MIDI-, Klang- und Klangdatenbank-Dateien|*.mid;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|Alle Dateien|*.*||</translation>
     </message>
+    <message>
+        <source>&amp;Keep from:</source>
+        <translation>&amp;Behalten ab:</translation>
+    </message>
+    <message>
+        <source>Start of the kept part</source>
+        <translation>Beginn des behaltenen Teils</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
 </context>
 </TS>

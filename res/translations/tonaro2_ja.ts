@@ -861,5 +861,17 @@ Name a user to make its folder there:</source>
         <source>MIDI, sound and sound database files|*.mid;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||</source>
         <translation>MIDI、サウンド、サウンドデータベースのファイル|*.mid;*.wav;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|すべてのファイル|*.*||</translation>
     </message>
+    <message>
+        <source>&amp;Keep from:</source>
+        <translation>残す部分の開始(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Start of the kept part</source>
+        <translation>残す部分の開始位置</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
 </context>
 </TS>
