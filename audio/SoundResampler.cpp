@@ -6,7 +6,8 @@ namespace tonaro {
 
 namespace {
 // Medium rather than best: the same stop band for a fraction of the time, with a pass band
-// (90 %) wider than the handheld's speaker reproduces.
+// wider than the handheld's speaker reproduces. The fastest sinc would load a long MP3 in 60 %
+// of the time but is 2.8 dB down at 80 % of the Nyquist frequency.
 constexpr int kConverterType = SRC_SINC_MEDIUM_QUALITY;
 constexpr size_t kChunkFrames = 4096;
 }  // namespace

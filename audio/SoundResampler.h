@@ -7,8 +7,9 @@
 
 namespace tonaro {
 
-// Streams interleaved float frames from one rate to another through a band-limited sinc
-// converter (pass band to 90 % of the lower Nyquist frequency, stop band below -100 dB).
+// Streams interleaved float frames from one rate to another through a band-limited sinc converter:
+// flat within 0.1 dB and 90 dB above its noise to 80 % of the lower Nyquist frequency, and tones
+// beyond that frequency removed to below -90 dB (as its test measures).
 class CSoundResampler {
 public:
     // Null when the rates or the channel count cannot be converted or memory runs out.
