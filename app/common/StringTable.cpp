@@ -124,7 +124,10 @@ constexpr TemplateString kTemplateStrings[] = {
     {TemplateText::kProgressCurrent, QT_TRANSLATE_NOOP("StringTable", "<Current>")},
     {TemplateText::kAddWarningIntro, QT_TRANSLATE_NOOP("StringTable", "The following file(s) cannot be added:")},
     {TemplateText::kAddFilter,
-     QT_TRANSLATE_NOOP("StringTable", "MIDI, sound and sound database files|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||")},
+     QT_TRANSLATE_NOOP(
+         "StringTable",
+         "MIDI, sound and sound database "
+         "files|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||")},
     {TemplateText::kTooManyFiles, QT_TRANSLATE_NOOP("StringTable", "Too many files.")},
     {TemplateText::kTooManyFilesCaption, QT_TRANSLATE_NOOP("StringTable", "Tonaro")},
     {TemplateText::kMenuAddFolder, QT_TRANSLATE_NOOP("StringTable", "Add &Folder...")},
