@@ -52,7 +52,7 @@ constexpr NumberedString kStrings[] = {
     {kIdsPromptAdjustVolume, QT_TRANSLATE_NOOP("StringTable", "Adjust volume")},
     {kIdsPromptAdjustRate, QT_TRANSLATE_NOOP("StringTable", "Adjust Sampling Rate")},
     {kIdsPromptSaveToFolder, QT_TRANSLATE_NOOP("StringTable", "Save the checked files as databases in a folder")},
-    {kIdsPromptAddFolder, QT_TRANSLATE_NOOP("StringTable", "Add the MIDI and WAVE files in a folder and below it")},
+    {kIdsPromptAddFolder, QT_TRANSLATE_NOOP("StringTable", "Add the MIDI and sound files in a folder and below it")},
     {kIdsPromptExport,
      QT_TRANSLATE_NOOP("StringTable", "Write the selected entries as MIDI and WAVE files in a folder")},
     {kIdsPromptCheck, QT_TRANSLATE_NOOP("StringTable", "Check the selected files")},
@@ -124,11 +124,14 @@ constexpr TemplateString kTemplateStrings[] = {
     {TemplateText::kProgressCurrent, QT_TRANSLATE_NOOP("StringTable", "<Current>")},
     {TemplateText::kAddWarningIntro, QT_TRANSLATE_NOOP("StringTable", "The following file(s) cannot be added:")},
     {TemplateText::kAddFilter,
-     QT_TRANSLATE_NOOP("StringTable", "MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||")},
+     QT_TRANSLATE_NOOP(
+         "StringTable",
+         "MIDI, sound and sound database "
+         "files|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||")},
     {TemplateText::kTooManyFiles, QT_TRANSLATE_NOOP("StringTable", "Too many files.")},
     {TemplateText::kTooManyFilesCaption, QT_TRANSLATE_NOOP("StringTable", "Tonaro")},
     {TemplateText::kMenuAddFolder, QT_TRANSLATE_NOOP("StringTable", "Add &Folder...")},
-    {TemplateText::kAddFolderCaption, QT_TRANSLATE_NOOP("StringTable", "Add the MIDI and WAVE Files of a Folder")},
+    {TemplateText::kAddFolderCaption, QT_TRANSLATE_NOOP("StringTable", "Add the MIDI and Sound Files of a Folder")},
     {TemplateText::kUnreadableHeading, QT_TRANSLATE_NOOP("StringTable", "The file cannot be read.")},
     {TemplateText::kUnreadableLine, QT_TRANSLATE_NOOP("StringTable", "%1: %2")},
     {TemplateText::kNotRegularFile, QT_TRANSLATE_NOOP("StringTable", "not a regular file")},
@@ -236,6 +239,9 @@ constexpr TemplateString kTemplateStrings[] = {
      QT_TRANSLATE_N_NOOP("StringTable", "%1 of %2 file(s) were exported to the folder:\n%3")},
     {TemplateText::kExportFailedTitle, QT_TRANSLATE_NOOP("StringTable", "Files not exported")},
     {TemplateText::kExportFailedIntro, QT_TRANSLATE_NOOP("StringTable", "Failed to export the following audio data:")},
+    {TemplateText::kKeptStartLabel, QT_TRANSLATE_NOOP("StringTable", "&Keep from:")},
+    {TemplateText::kKeptStartName, QT_TRANSLATE_NOOP("StringTable", "Start of the kept part")},
+    {TemplateText::kSecondsSuffix, QT_TRANSLATE_NOOP("StringTable", " s")},
 };
 
 const char* EnglishText(int id) {

@@ -185,6 +185,9 @@ enum class TemplateText : int {
     kExportPartSummary,
     kExportFailedTitle,
     kExportFailedIntro,
+    kKeptStartLabel,
+    kKeptStartName,
+    kSecondsSuffix,
 };
 
 // The translation context of every text below, as the catalogues list them.

@@ -471,7 +471,7 @@ void CQuilletVw::RunAdjustDialog(int command, TemplateText editName) {
     CAudioRow* row = CurrentRow();
     if (!IsCommandEnabled(command) || !row->Item()) return;
     const int index = CurrentIndex();
-    CRowOutput before(*row);
+    CAdjustedOutput before(*row);
     Dialog dialog(*row, *player_, this);
     if (CModalSeams::RunDialog(dialog) == QDialog::Accepted) {
         RefreshRow(index);

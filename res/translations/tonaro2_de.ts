@@ -283,10 +283,6 @@ Die Qt-eigenen Optionen wie -platform und -style werden ebenfalls angenommen.
         <translation>Speichert die abgehakten Dateien als Datenbanken in einem Ordner</translation>
     </message>
     <message>
-        <source>Add the MIDI and WAVE files in a folder and below it</source>
-        <translation>Fügt die MIDI- und WAVE-Dateien eines Ordners und seiner Unterordner hinzu</translation>
-    </message>
-    <message>
         <source>Check the selected files</source>
         <translation>Hakt die ausgewählten Dateien ab</translation>
     </message>
@@ -522,10 +518,6 @@ HotSync &amp;installieren</translation>
     <message>
         <source>Add &amp;Folder...</source>
         <translation>&amp;Ordner hinzufügen…</translation>
-    </message>
-    <message>
-        <source>Add the MIDI and WAVE Files of a Folder</source>
-        <translation>MIDI- und WAVE-Dateien eines Ordners hinzufügen</translation>
     </message>
     <message>
         <source>The file cannot be read.</source>
@@ -796,10 +788,6 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
         <translation>Die ausgewählten Einträge als MIDI- und WAVE-Dateien in einen Ordner schreiben</translation>
     </message>
     <message>
-        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
-        <translation>MIDI-, WAVE- und Klangdatenbank-Dateien|*.mid;*.wav;*.pdb|Alle Dateien|*.*||</translation>
-    </message>
-    <message>
         <source>The sound database cannot be opened.</source>
         <translation>Die Klangdatenbank kann nicht geöffnet werden.</translation>
     </message>
@@ -870,6 +858,30 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
     <message>
         <source>Failed to export the following audio data:</source>
         <translation>Die folgenden Audiodaten konnten nicht exportiert werden:</translation>
+    </message>
+    <message>
+        <source>&amp;Keep from:</source>
+        <translation>&amp;Behalten ab:</translation>
+    </message>
+    <message>
+        <source>Start of the kept part</source>
+        <translation>Beginn des behaltenen Teils</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Add the MIDI and sound files in a folder and below it</source>
+        <translation>Fügt die MIDI- und Klangdateien eines Ordners und seiner Unterordner hinzu</translation>
+    </message>
+    <message>
+        <source>MIDI, sound and sound database files|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||</source>
+        <translation>MIDI-, Klang- und Klangdatenbank-Dateien|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|Alle Dateien|*.*||</translation>
+    </message>
+    <message>
+        <source>Add the MIDI and Sound Files of a Folder</source>
+        <translation>MIDI- und Klangdateien eines Ordners hinzufügen</translation>
     </message>
 </context>
 </TS>

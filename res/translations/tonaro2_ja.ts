@@ -280,10 +280,6 @@ MIDI の曲、WAVE のサウンド、.PDB サウンドデータベースのサ�
         <translation>チェックしたファイルをデータベースとしてフォルダーに保存します</translation>
     </message>
     <message>
-        <source>Add the MIDI and WAVE files in a folder and below it</source>
-        <translation>フォルダーとそのサブフォルダーにある MIDI ファイルと WAVE ファイルを追加します</translation>
-    </message>
-    <message>
         <source>Check the selected files</source>
         <translation>選択したファイルにチェックを付けます</translation>
     </message>
@@ -518,10 +514,6 @@ HotSync</source>
     <message>
         <source>Add &amp;Folder...</source>
         <translation>フォルダーを追加(&amp;F)...</translation>
-    </message>
-    <message>
-        <source>Add the MIDI and WAVE Files of a Folder</source>
-        <translation>フォルダーの MIDI ファイルと WAVE ファイルを追加</translation>
     </message>
     <message>
         <source>The file cannot be read.</source>
@@ -788,10 +780,6 @@ Name a user to make its folder there:</source>
         <translation>選択した項目を MIDI ファイルと WAVE ファイルとしてフォルダーに書き出します</translation>
     </message>
     <message>
-        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
-        <translation>MIDI、WAVE、サウンドデータベースのファイル|*.mid;*.wav;*.pdb|すべてのファイル|*.*||</translation>
-    </message>
-    <message>
         <source>The sound database cannot be opened.</source>
         <translation>サウンドデータベースを開けません。</translation>
     </message>
@@ -860,6 +848,30 @@ Name a user to make its folder there:</source>
     <message>
         <source>Failed to export the following audio data:</source>
         <translation>次のオーディオデータをエクスポートできませんでした:</translation>
+    </message>
+    <message>
+        <source>&amp;Keep from:</source>
+        <translation>残す部分の開始(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Start of the kept part</source>
+        <translation>残す部分の開始位置</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Add the MIDI and sound files in a folder and below it</source>
+        <translation>フォルダーとそのサブフォルダーにある MIDI ファイルとサウンドファイルを追加します</translation>
+    </message>
+    <message>
+        <source>MIDI, sound and sound database files|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||</source>
+        <translation>MIDI、サウンド、サウンドデータベースのファイル|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|すべてのファイル|*.*||</translation>
+    </message>
+    <message>
+        <source>Add the MIDI and Sound Files of a Folder</source>
+        <translation>フォルダーの MIDI ファイルとサウンドファイルを追加</translation>
     </message>
 </context>
 </TS>

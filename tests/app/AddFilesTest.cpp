@@ -85,7 +85,8 @@ TEST(WarningColumns, BothKindsKeepAColumnEachOfThirteenOrTwelveAndAnEllipsis) {
 
 TEST(AddFileDialogFilter, ReadsAsPeopleWriteIt) {
     EXPECT_EQ(FileDialogFilter(LoadStr(TemplateText::kAddFilter)),
-              "MIDI, WAVE and sound database files (*.mid *.wav *.pdb);;All files (*)");
+              "MIDI, sound and sound database files (*.mid *.midi *.wav *.wave *.mp3 *.ogg *.oga *.opus *.flac *.aif "
+              "*.aiff *.pdb);;All files (*)");
 }
 
 using AddFilesTest = AppFixture;
