@@ -9,7 +9,7 @@ from basics import accept_by_click, menu
 from registry import journey
 
 WARNING = "Warning"
-FOLDER_DIALOG = "Add the MIDI and WAVE Files of a Folder"
+FOLDER_DIALOG = "Add the MIDI and Sound Files of a Folder"
 
 
 def labels(accessible, found):
