@@ -53,7 +53,7 @@ SoundFolderListing ListSoundFiles(const std::string& folder, const std::function
 }
 
 std::string FolderFailureReason(const SoundFolderListing& listing) {
-    return listing.systemError ? std::strerror(listing.systemError) : "no MIDI or WAVE files in this folder";
+    return listing.systemError ? std::strerror(listing.systemError) : "no MIDI or sound files in this folder";
 }
 
 }  // namespace tonaro

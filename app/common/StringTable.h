@@ -170,6 +170,8 @@ enum class TemplateText : int {
     kEditAdjustVolume,
     // Sound databases in, sounds out.
     kRefusedDatabaseHeading,
+    kRateTooLowHeading,
+    kRateTooLowLine,
     kMenuExport,
     kExportTitle,
     kExportFolderLabel,

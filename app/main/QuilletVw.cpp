@@ -471,7 +471,7 @@ void CQuilletVw::RunAdjustDialog(int command, TemplateText editName) {
     CAudioRow* row = CurrentRow();
     if (!IsCommandEnabled(command) || !row->Item()) return;
     const int index = CurrentIndex();
-    CAdjustedOutput before(*row);
+    CRowOutput before(*row);
     Dialog dialog(*row, *player_, this);
     if (CModalSeams::RunDialog(dialog) == QDialog::Accepted) {
         RefreshRow(index);
@@ -547,7 +547,7 @@ void CQuilletVw::RunAddFiles() {
     ApplyFocusRuleFrom(focused);
     if (!failures_.IsEmpty()) {
         CAddWarningDlg warning(failures_.unsupported, failures_.duplicates, window(), failures_.unreadable,
-                               failures_.refused);
+                               failures_.refused, failures_.rateTooLow);
         CModalSeams::RunDialog(warning);
         failures_ = {};
     }

@@ -532,10 +532,6 @@ HotSync &amp;installieren</translation>
         <translation>keine reguläre Datei</translation>
     </message>
     <message>
-        <source>no MIDI or WAVE files in this folder</source>
-        <translation>keine MIDI- oder WAVE-Dateien in diesem Ordner</translation>
-    </message>
-    <message>
         <source>%1 (in %2)</source>
         <translation>%1 (in %2)</translation>
     </message>
@@ -882,6 +878,18 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
     <message>
         <source>Add the MIDI and Sound Files of a Folder</source>
         <translation>MIDI- und Klangdateien eines Ordners hinzufügen</translation>
+    </message>
+    <message>
+        <source>no MIDI or sound files in this folder</source>
+        <translation>keine MIDI- oder Klangdateien in diesem Ordner</translation>
+    </message>
+    <message>
+        <source>The sampling rate is below the lowest the handheld plays, 8000 Hz.</source>
+        <translation>Die Abtastrate liegt unter der niedrigsten, die das Handheld abspielt (8000 Hz).</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
     </message>
 </context>
 </TS>

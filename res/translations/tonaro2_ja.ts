@@ -528,10 +528,6 @@ HotSync</source>
         <translation>通常のファイルではありません</translation>
     </message>
     <message>
-        <source>no MIDI or WAVE files in this folder</source>
-        <translation>このフォルダーには MIDI ファイルも WAVE ファイルもありません</translation>
-    </message>
-    <message>
         <source>%1 (in %2)</source>
         <translation>%1 (%2 内)</translation>
     </message>
@@ -872,6 +868,18 @@ Name a user to make its folder there:</source>
     <message>
         <source>Add the MIDI and Sound Files of a Folder</source>
         <translation>フォルダーの MIDI ファイルとサウンドファイルを追加</translation>
+    </message>
+    <message>
+        <source>no MIDI or sound files in this folder</source>
+        <translation>このフォルダーには MIDI ファイルもサウンドファイルもありません</translation>
+    </message>
+    <message>
+        <source>The sampling rate is below the lowest the handheld plays, 8000 Hz.</source>
+        <translation>サンプリング レートがハンドヘルドで再生できる最低値 (8000 Hz) を下回っています。</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
     </message>
 </context>
 </TS>

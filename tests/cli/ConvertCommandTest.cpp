@@ -277,7 +277,7 @@ TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
         {absent + " -o " + (dir / "out").string(), absent + ": No such file or directory\n", ""},
         {"/dev/null -o " + (dir / "out").string(), "/dev/null: not a regular file\n", ""},
         {(dir / "taken").string() + " -o " + (dir / "out").string(),
-         (dir / "taken").string() + ": no MIDI or WAVE files in this folder\n", ""},
+         (dir / "taken").string() + ": no MIDI or sound files in this folder\n", ""},
         {tune + " -o " + plain, plain + ": the output folder cannot be created\n", ""},
         {tune + " -o " + below, below + ": the output folder cannot be created\n", ""},
         {tune + " -o " + (dir / "taken").string(), tune + ": tune.PDB cannot be created\n", ""},

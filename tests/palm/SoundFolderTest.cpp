@@ -138,7 +138,7 @@ TEST_F(SoundFolderTest, AFolderWithoutSoundFilesOrUnreadableSaysWhy) {
     Touch("quiet/readme.txt");
     const SoundFolderListing quiet = ListSoundFiles((root_ / "quiet").string(), [] { return true; });
     EXPECT_TRUE(quiet.files.empty());
-    EXPECT_EQ(FolderFailureReason(quiet), "no MIDI or WAVE files in this folder");
+    EXPECT_EQ(FolderFailureReason(quiet), "no MIDI or sound files in this folder");
     // Below the top, a folder that cannot be read is passed over.
     if (!privileged) {
         EXPECT_TRUE(ListSoundFiles(root_.string(), [] { return true; }).files.empty());
