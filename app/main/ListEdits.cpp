@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "audio/ResultCode.h"
-#include "audio/WaveItem.h"
 #include "palm/AudioRow.h"
 
 namespace tonaro {
@@ -81,25 +79,7 @@ std::vector<int> CCheckRows::Indexes() const {
     return indexes;
 }
 
-namespace {
-
-CWaveItem* WaveOf(const CAudioRow& row) {
-    return dynamic_cast<CWaveItem*>(row.Item());
-}
-
-}  // namespace
-
-CAdjustedOutput::CAdjustedOutput(const CAudioRow& row) : output_(row) {
-    if (const CWaveItem* wave = WaveOf(row)) keptStart_ = wave->GetKeptStart();
-}
-
-bool CAdjustedOutput::RestoreTo(CAudioRow& row) const {
-    if (!output_.RestoreTo(row)) return false;
-    CWaveItem* wave = WaveOf(row);
-    return !wave || wave->GetKeptStart() == keptStart_ || wave->SetKeptStart(keptStart_) == kResultOk;
-}
-
-void CAdjustRow::Restore(const CAdjustedOutput& output) {
+void CAdjustRow::Restore(const CRowOutput& output) {
     const int index = Model().IndexOf(&row_);
     if (index < 0) return;
     Target().ReleaseRow(row_);

@@ -101,34 +101,21 @@ private:
     bool checked_;
 };
 
-// A row's output and, for a WAVE row, where its kept part starts: the output alone does not
-// say which part of the whole sound the listed PCM is, which the next adjustment starts from.
-class CAdjustedOutput {
-public:
-    explicit CAdjustedOutput(const CAudioRow& row);
-    // As CRowOutput::RestoreTo, with the kept part's start given back too.
-    bool RestoreTo(CAudioRow& row) const;
-
-private:
-    CRowOutput output_;
-    uint32_t keptStart_ = 0;
-};
-
 // An adjustment's OK: the row's output before and after.
 class CAdjustRow final : public CListEdit {
 public:
-    CAdjustRow(CListEditTarget& target, TemplateText name, CAudioRow& row, CAdjustedOutput before)
+    CAdjustRow(CListEditTarget& target, TemplateText name, CAudioRow& row, CRowOutput before)
         : CListEdit(target, name), row_(row), before_(std::move(before)), after_(row) {}
 
     void redo() override { Restore(after_); }
     void undo() override { Restore(before_); }
 
 private:
-    void Restore(const CAdjustedOutput& output);
+    void Restore(const CRowOutput& output);
 
     CAudioRow& row_;
-    CAdjustedOutput before_;
-    CAdjustedOutput after_;
+    CRowOutput before_;
+    CRowOutput after_;
 };
 
 }  // namespace tonaro
