@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-40}
+# The system libraries' own leaks that the tests pass over (the Ogg decoder's, on damaged files).
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 build=build/fuzz
 
 cmake --preset fuzz >/dev/null
