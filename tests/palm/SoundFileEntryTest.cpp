@@ -18,6 +18,7 @@
 #include "audio/ImaAdpcmEncoder.h"
 #include "audio/SoundFileReader.h"
 #include "audio/WaveItem.h"
+#include "audio/WaveTestFiles.h"
 #include "palm/AudioRow.h"
 #include "palm/EntryAdjustment.h"
 #include "palm/EntryLoader.h"
@@ -229,13 +230,6 @@ Bytes DesignedAdpcm(const Bytes& file) {
     return {};
 }
 
-Bytes Payload(CWaveItem& item) {
-    const uint8_t* data = item.LockPayload();
-    Bytes out(data, data + item.GetPayloadSize());
-    item.UnlockPayload();
-    return out;
-}
-
 TEST_F(SoundFileEntryTest, FilesTheWaveLoaderAcceptsKeepTheirBytes) {
     const std::pair<const char*, const char*> files[] = {
         {"long44k.wav", "sox -D -n -r 44100 -c 2 -b 16 %s synth 20 sine 300-3000 vol 0.8"},  // cut to fit
@@ -254,11 +248,11 @@ TEST_F(SoundFileEntryTest, FilesTheWaveLoaderAcceptsKeepTheirBytes) {
         auto row = Load(path);
         ASSERT_TRUE(row);
         CWaveItem& item = WaveOf(*row);
-        EXPECT_EQ(Payload(item), expected);
+        EXPECT_EQ(test::PayloadOf(item), expected);
         EXPECT_FALSE(item.GetOrigin().converted);
         // Choosing the start it already has changes nothing.
         ASSERT_EQ(AdjustRow(*row, {std::nullopt, std::nullopt, 0.0}), AdjustRowResult::kDone);
-        EXPECT_EQ(Payload(item), expected);
+        EXPECT_EQ(test::PayloadOf(item), expected);
     }
 }
 
@@ -293,11 +287,11 @@ TEST_F(SoundFileEntryTest, TheKeptPartStartsWhereChosenAndSurvivesLaterAdjustmen
     EXPECT_LE(item.GetKeptFrames(), 44100u / 2);
     EXPECT_EQ(row->IsShortened(), 0);
 
-    const Bytes before = Payload(item);
+    const Bytes before = test::PayloadOf(item);
     for (const double start : {40.0, 41.0, -1.0, std::nan("")}) {
         EXPECT_EQ(AdjustRow(*row, {std::nullopt, std::nullopt, start}), AdjustRowResult::kStartPastEnd) << start;
         EXPECT_EQ(item.GetKeptStart(), uint32_t(39.5 * 44100));
-        EXPECT_EQ(Payload(item), before);
+        EXPECT_EQ(test::PayloadOf(item), before);
     }
 }
 
