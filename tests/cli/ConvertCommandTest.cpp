@@ -187,10 +187,12 @@ TEST_F(ConvertCommandTest, ExecutableWritesWhatTheDialogsCommit) {
     }
 }
 
+// Where a WAVE database's ADPCM blocks start: after the header, the record list and the WAVE header.
+constexpr size_t kPayload = 86 + 38 + 48;
+
 // The tone of a one-channel 44100 Hz WAVE database's ADPCM: its frequency from the rising zero
 // crossings.
 double DatabaseToneHz(const Bytes& database) {
-    constexpr size_t kPayload = 86 + 38 + 48;
     if (database.size() <= kPayload) return 0;
     const CImaAdpcmDecoder decoder(ImaAdpcmFormat(1, 44100));
     std::vector<int16_t> x(decoder.SampleCount(database.size() - kPayload));
@@ -242,9 +244,14 @@ TEST_F(ConvertCommandTest, ExecutableKeepsThePartFromTheChosenStart) {
             EXPECT_NEAR(DatabaseToneHz(Read(database)), c.hz, c.hz / 100);
         }
     }
-    // A database's record at the start it has is written again byte for byte, not re-encoded.
+    // A database's record at the start it has is written again byte for byte, not re-encoded: its
+    // first block's nibbles are ones that our encoder would not write.
     const std::string convert = std::string(TONARO_BIN_DIR) + "/tonaro2-cli convert ";
     ASSERT_EQ(std::system((convert + wave + " --start 21.5 -o " + (dir / "a").string() + " >/dev/null").c_str()), 0);
+    Bytes foreign = Read(dir / "a" / "two.PDB");
+    ASSERT_GT(foreign.size(), kPayload + 256);
+    for (size_t i = kPayload + 4; i < kPayload + 256; ++i) foreign[i] = uint8_t(i * 37);
+    Write("a/two.PDB", foreign);
     ASSERT_EQ(std::system(
                   (convert + (dir / "a" / "two.PDB").string() + " --start 0 -o " + (dir / "b").string() + " >/dev/null")
                       .c_str()),
