@@ -25,6 +25,10 @@ CWaveItem& CWaveItem::operator=(const CWaveItem& other) {
     shortened_ = other.shortened_;
     gainClips_ = other.gainClips_;
     outputClips_ = other.outputClips_;
+    whole_ = other.whole_;
+    wholeFormat_ = other.wholeFormat_;
+    keptStart_ = other.keptStart_;
+    origin_ = other.origin_;
     return *this;
 }
 
@@ -41,14 +45,22 @@ void CWaveItem::FreeData() {
     adpcmSize_ = 0;
     pcm_.Free();
     pcmSize_ = 0;
+    whole_.reset();
+    keptStart_ = 0;
     gainClips_.Reset(0);
     outputClips_.Reset(0);
 }
 
-uint32_t CWaveItem::GetRecordSize() const { return kRecordHeaderLength + kRiffHeaderBytes + adpcmSize_; }
+uint32_t CWaveItem::GetRecordSize() const {
+    return kRecordHeaderLength + kRiffHeaderBytes + adpcmSize_;
+}
 
 bool CWaveItem::TakeOutput(const CWaveItem* other) {
     if (!other || !other->adpcm_.IsAllocated()) return false;
+    // The listed PCM follows the kept part that the output was encoded from.
+    if (whole_ && other->whole_ == whole_ && other->keptStart_ != keptStart_ &&
+        SetKeptStart(other->keptStart_) != kResultOk)
+        return false;
     if (!SetAdpcm(other->outputFormat_, other->adpcm_.Data(), other->adpcmSize_)) return false;
     volume_ = other->volume_;
     shortened_ = other->shortened_;
@@ -58,7 +70,12 @@ bool CWaveItem::TakeOutput(const CWaveItem* other) {
 
 bool CWaveItem::TakePcm(const CWaveItem* other) {
     if (!other || !other->pcm_.IsAllocated()) return false;
-    return SetPcm(other->pcmFormat_, other->pcm_.Data(), other->pcmSize_);
+    if (!SetPcm(other->pcmFormat_, other->pcm_.Data(), other->pcmSize_)) return false;
+    whole_ = other->whole_;
+    wholeFormat_ = other->wholeFormat_;
+    keptStart_ = other->keptStart_;
+    origin_ = other->origin_;
+    return true;
 }
 
 bool CWaveItem::SetPcm(const WaveFormat& format, const uint8_t* data, uint32_t size) {

@@ -5,12 +5,13 @@
 #include "audio/AudioItem.h"
 #include "audio/ByteBlock.h"
 #include "audio/ClipMap.h"
+#include "audio/SoundFileReader.h"
 #include "audio/WaveFormat.h"
 
 namespace tonaro {
 
-// A RIFF WAVE entry: the PCM samples of the file (untouched in the listed item) and the
-// IMA ADPCM data that is installed.
+// A RIFF WAVE entry: the whole sound as loaded (up to kMaxHeldSeconds), the kept part of it from
+// a chosen start (the PCM, untouched in the listed item) and the IMA ADPCM data that is installed.
 class CWaveItem : public CAudioItem {
 public:
     CWaveItem() = default;
@@ -57,6 +58,24 @@ public:
     // Load with the size rule applied by EncodeAdpcmToFit; 3 when its ADPCM data cannot be held.
     int LoadToFit(CFile& file, const RecordSizeRule& rule);
 
+    // Takes a decoded sound as Load takes a WAVE file's PCM, with the size rule of LoadToFit.
+    int LoadDecodedToFit(const DecodedSound& sound, const RecordSizeRule& rule);
+
+    // The whole sound as loaded, in the format it was loaded in (GetWholeFormat), and where the
+    // kept part starts, in its frames. The PCM is the part from the start that may be kept.
+    const uint8_t* GetWholePcm() const { return whole_ ? whole_->data() : nullptr; }
+    uint32_t GetWholePcmSize() const { return whole_ ? uint32_t(whole_->size()) : 0; }
+    WaveFormat GetWholeFormat() const { return wholeFormat_; }
+    uint32_t GetWholeFrames() const;
+    uint32_t GetKeptStart() const { return keptStart_; }
+    // Frames of the whole sound that the installed ADPCM holds, from the kept start.
+    uint32_t GetKeptFrames() const;
+    // Moves the kept part to start at `frame` of the whole sound: the PCM becomes the part from
+    // there (gain and conversion are for RebuildWave to apply again; the ADPCM is left alone).
+    // kResultUnsupported, nothing changed, at or past the end; kResultNoMemory likewise.
+    int SetKeptStart(uint32_t frame);
+    const SoundOrigin& GetOrigin() const { return origin_; }
+
     // The samples of the ADPCM output that clipped when its PCM was scaled by ApplyGain (in
     // sample order at the output rate; none when it was encoded unscaled).
     const CClipMap& GetOutputClips() const { return outputClips_; }
@@ -74,6 +93,13 @@ private:
     // Encodes the first `size` bytes of the PCM, whole frames; as EncodeAdpcmToFit.
     int EncodeLeadingPcm(uint32_t size);
     void ReplacePcm(CByteBlock block, uint32_t size, const WaveFormat& format);
+    // Holds `whole` as the whole sound and its first part as the PCM.
+    int HoldWhole(SharedPcm whole, const WaveFormat& format);
+
+    SharedPcm whole_;
+    WaveFormat wholeFormat_;
+    uint32_t keptStart_ = 0;  // frames of whole_
+    SoundOrigin origin_;
 
     WaveFormat pcmFormat_;
     AdpcmWaveFormat outputFormat_;

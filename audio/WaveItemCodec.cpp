@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "audio/Endian.h"
@@ -42,6 +43,11 @@ int CWaveItem::LoadAdpcm(const AdpcmWaveFormat& format, const uint8_t* data, uin
     if (!format.wave.samplesPerSec || !format.wave.avgBytesPerSec || !CImaAdpcmDecoder(format).SampleCount(size))
         return kResultUnsupported;
     if (!SetAdpcm(format, data, size) || !DecodeAdpcm()) return FinishLoad(kResultNoMemory);
+    // The decoded record is the whole sound there is.
+    whole_ = std::make_shared<const std::vector<uint8_t>>(pcm_.Data(), pcm_.Data() + pcmSize_);
+    wholeFormat_ = pcmFormat_;
+    keptStart_ = 0;
+    origin_ = {"WAVE", format.wave.samplesPerSec, format.wave.channels, false, false};
     volume_ = 0;
     shortened_ = 0;
     fileRate_ = format.wave.samplesPerSec;
@@ -52,13 +58,58 @@ int CWaveItem::ReadPcm(CFile& file) {
     WaveFileInfo info;
     if (ReadWaveFile(file, info) != kResultOk) return kResultUnsupported;
     FreeData();
-    const uint64_t kept = std::min<uint64_t>(info.dataSize, uint64_t(kKeptSeconds) * info.format.avgBytesPerSec);
-    CByteBlock block = CByteBlock::Allocate(size_t(kept));
-    if (!block.IsAllocated()) return kResultUnsupported;
-    if (!file.Seek(info.dataOffset) || file.Read(block.Lock(), size_t(kept)) != kept) return kResultUnsupported;
-    block.Unlock();
-    ReplacePcm(std::move(block), uint32_t(kept), info.format);
+    const uint64_t held = std::min<uint64_t>(info.dataSize, uint64_t(kMaxHeldSeconds) * info.format.avgBytesPerSec);
+    auto whole = std::make_shared<std::vector<uint8_t>>(size_t(held));
+    if (!file.Seek(info.dataOffset) || file.Read(whole->data(), size_t(held)) != held) return kResultUnsupported;
+    if (const int result = HoldWhole(std::move(whole), info.format); result != kResultOk) return kResultUnsupported;
+    origin_ = {"WAVE", info.format.samplesPerSec, info.format.channels, false, held < info.dataSize};
     return kResultOk;
+}
+
+int CWaveItem::LoadDecodedToFit(const DecodedSound& sound, const RecordSizeRule& rule) {
+    if (!sound.pcm) return kResultUnsupported;
+    FreeData();
+    if (const int result = HoldWhole(sound.pcm, sound.format); result != kResultOk) return FinishLoad(result);
+    origin_ = sound.origin;
+    return FinishLoad(EncodeAdpcmToFit(rule));
+}
+
+int CWaveItem::HoldWhole(SharedPcm whole, const WaveFormat& format) {
+    whole_ = std::move(whole);
+    wholeFormat_ = format;
+    keptStart_ = 0;
+    if (const int result = SetKeptStart(0); result != kResultOk) {
+        whole_.reset();
+        return result;
+    }
+    return kResultOk;
+}
+
+uint32_t CWaveItem::GetWholeFrames() const {
+    return wholeFormat_.blockAlign ? GetWholePcmSize() / wholeFormat_.blockAlign : 0;
+}
+
+int CWaveItem::SetKeptStart(uint32_t frame) {
+    if (!whole_ || frame >= GetWholeFrames()) return kResultUnsupported;
+    // The PCM that may be kept: as many bytes from the start as kKeptSeconds at the file's stated
+    // byte rate, which for start 0 is the part that a WAVE file has always been read to.
+    const uint64_t from = uint64_t(frame) * wholeFormat_.blockAlign;
+    const uint64_t size =
+        std::min<uint64_t>(whole_->size() - from, uint64_t(kKeptSeconds) * wholeFormat_.avgBytesPerSec);
+    CByteBlock block = CByteBlock::CopyOf(whole_->data() + from, size_t(size));
+    if (!block.IsAllocated()) return kResultNoMemory;
+    ReplacePcm(std::move(block), uint32_t(size), wholeFormat_);
+    keptStart_ = frame;
+    return kResultOk;
+}
+
+uint32_t CWaveItem::GetKeptFrames() const {
+    const uint32_t channels = outputFormat_.wave.channels;
+    const uint32_t outputRate = outputFormat_.wave.samplesPerSec;
+    if (!adpcm_.IsAllocated() || !channels || !outputRate || keptStart_ >= GetWholeFrames()) return 0;
+    const uint64_t outputFrames = CImaAdpcmDecoder(outputFormat_).SampleCount(adpcmSize_) / channels;
+    const uint64_t frames = outputFrames * wholeFormat_.samplesPerSec / outputRate;
+    return uint32_t(std::min<uint64_t>(frames, GetWholeFrames() - keptStart_));
 }
 
 int CWaveItem::FinishLoad(int result) {

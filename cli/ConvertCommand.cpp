@@ -138,6 +138,12 @@ bool AdjustEntry(CAudioRow& row, const EntryOptions& options, std::string& reaso
         case AdjustRowResult::kWaveSettingsRefused:
             reason = "the rate must be 44100, 22050, 11025 or 8000 Hz and the volume -12..+12 dB for a WAVE entry";
             break;
+        case AdjustRowResult::kStartOnMidi:
+            reason = "--start applies to WAVE entries only";
+            break;
+        case AdjustRowResult::kStartPastEnd:
+            reason = fmt::format("--start {} is not inside the sound", options.start.value_or(0));
+            break;
         case AdjustRowResult::kFailed:
             reason = "the volume cannot be changed";
             break;
@@ -221,13 +227,17 @@ void AddConvertCommand(CLI::App& app, int& exitStatus) {
     auto* command = app.add_subcommand(
         "convert", "Convert MIDI and WAVE files, or the records of sound databases, to .PDB sound databases");
     auto options = std::make_shared<ConvertOptions>();
-    command->add_option("files", options->files, "MIDI or WAVE files, folders of them, or .PDB sound databases")
+    command
+        ->add_option("files", options->files,
+                     "MIDI or sound files (WAVE, MP3, Ogg, FLAC, ...), folders of them, or .PDB sound databases")
         ->required();
     command->add_option("-o,--output", options->outputDir, "Folder that receives the files")->required();
     command->add_flag("--dump", options->dump, "Write the plain .MID / .WAV payloads instead of databases");
     command->add_option("--rate", options->entry.rate, "Sampling rate of WAVE entries: 44100, 22050, 11025 or 8000");
     command->add_option("--volume", options->entry.volume,
                         "Master Volume of MIDI entries, 0..127; gain of WAVE entries in dB, -12..12");
+    command->add_option("--start", options->entry.start,
+                        "Seconds into a WAVE entry's sound where the part that is kept starts (default 0)");
     auto codePage = std::make_shared<std::string>();
     AddCodePageOption(*command, *codePage, false,
                       "The handheld's language, that entry names are stored in: western (Windows-1252) or "

@@ -33,7 +33,7 @@ struct ConvertOptions {
 };
 
 // Loads a file as the add flow does: a .PDB sound database as a row per record, another file
-// offered to the MIDI loader, then to the WAVE loader. No row and a reason when none is taken.
+// offered to the MIDI loader, then to the WAVE loader, then to the sound-file decoder. No row and a reason when none is taken.
 std::vector<std::unique_ptr<CAudioRow>> LoadEntries(const std::string& path, std::string& reason);
 // LoadEntries' first row.
 std::unique_ptr<CAudioRow> LoadEntry(const std::string& path, std::string& reason);

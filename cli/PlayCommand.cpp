@@ -85,7 +85,7 @@ int RunPlay(const PlayOptions& options, CPreviewPlayer& player, std::ostream& ou
     }
     std::string reason;
     std::unique_ptr<CAudioRow> row = LoadEntry(options.file, reason);
-    if (!row || !AdjustEntry(*row, EntryOptions{options.rate, options.volume}, reason)) {
+    if (!row || !AdjustEntry(*row, EntryOptions{options.rate, options.volume, options.start}, reason)) {
         fmt::print(err, "{}: {}\n", options.file, reason);
         return 1;
     }
@@ -120,10 +120,12 @@ void AddPlayCommand(CLI::App& app, int& exitStatus) {
     auto* command = app.add_subcommand("play", "Play a MIDI or WAVE file on the default audio device as it would be "
                                                "installed; Ctrl+C stops it");
     auto options = std::make_shared<PlayOptions>();
-    command->add_option("file", options->file, "MIDI or WAVE file")->required();
+    command->add_option("file", options->file, "MIDI or sound file (WAVE, MP3, Ogg, FLAC, ...)")->required();
     command->add_option("--rate", options->rate, "Sampling rate of a WAVE entry: 44100, 22050, 11025 or 8000");
     command->add_option("--volume", options->volume,
                         "Master Volume 0..127 of a MIDI entry, or -12..+12 dB of a WAVE entry");
+    command->add_option("--start", options->start,
+                        "Seconds into a WAVE entry's sound where the part that is kept starts (default 0)");
     command->callback([options, &exitStatus] {
         CInterruptCatcher catcher;
         CPreviewPlayer player(std::make_unique<CSdlWaveOut>(), std::make_unique<CSynthBinding>());

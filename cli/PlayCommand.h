@@ -22,8 +22,9 @@ inline constexpr int kInterruptedStatus = 130;
 
 struct PlayOptions {
     std::string file;
-    std::optional<uint32_t> rate;  // WAVE entries: 44100, 22050, 11025 or 8000 Hz
-    std::optional<int> volume;     // MIDI entries: Master Volume 0..127; WAVE entries: -12..+12 dB
+    std::optional<uint32_t> rate;      // WAVE entries: 44100, 22050, 11025 or 8000 Hz
+    std::optional<int> volume;         // MIDI entries: Master Volume 0..127; WAVE entries: -12..+12 dB
+    std::optional<double> start = {};  // WAVE entries: seconds into the sound where the kept part starts
 };
 
 // Loads the file as adding it to the list does, plays it on `player` and shows the elapsed

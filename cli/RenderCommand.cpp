@@ -14,8 +14,10 @@
 
 #include "audio/File.h"
 #include "audio/SmfItem.h"
+#include "cli/ConvertCommand.h"
 #include "cli/ScoreRender.h"
 #include "palm/AudioRow.h"
+#include "palm/SoundExport.h"
 #include "preview/MidiSequencer.h"
 #include "preview/SynthBinding.h"
 
@@ -160,6 +162,21 @@ int RenderToWaveFile(const uint8_t* payload, uint32_t size, CSynthBinding& synth
         err);
 }
 
+// A sound file renders as the preview plays its entry: the installed ADPCM decoded to 16-bit PCM.
+int RenderSound(const RenderOptions& options, std::ostream& err) {
+    std::string reason;
+    std::unique_ptr<CAudioRow> row = LoadEntry(options.input, reason);
+    if (row && row->Class() != AudioClass::Wave) reason = "not loaded as a MIDI or WAVE entry";
+    if (row && options.volume) reason = "--volume applies to MIDI files only";
+    if (!row || !reason.empty() ||
+        !AdjustEntry(*row, EntryOptions{options.rate, std::nullopt, options.start}, reason)) {
+        fmt::print(err, "{}: {}\n", options.input, reason);
+        return 1;
+    }
+    return WriteOutputFile(
+        options.output, [&](CFile& out) { return WriteExport(*row, out, ExportWaveForm::kPcm) == kResultOk; }, err);
+}
+
 }  // namespace
 
 int RunRender(const RenderOptions& options, CSynthBinding& synth, std::ostream& err) {
@@ -173,8 +190,9 @@ int RunRender(const RenderOptions& options, CSynthBinding& synth, std::ostream& 
         return 1;
     }
     CAudioRow row;
-    if (const int result = row.LoadSmf(*file, options.input); result != kResultOk) {
-        fmt::print(err, "{}: not loaded as a MIDI entry (result {})\n", options.input, result);
+    if (row.LoadSmf(*file, options.input) != kResultOk) return RenderSound(options, err);
+    if (options.rate || options.start) {
+        fmt::print(err, "{}: --rate and --start apply to sound files only\n", options.input);
         return 1;
     }
     auto* item = dynamic_cast<CSmfItem*>(row.Item());
@@ -195,12 +213,16 @@ int RunRender(const RenderOptions& options, CSynthBinding& synth, std::ostream& 
 void AddRenderCommand(CLI::App& app, int& exitStatus) {
     auto* command = app.add_subcommand("render",
                                        "Render a MIDI file through the synthesizer as the preview plays it, "
-                                       "to a 22050 Hz 16-bit stereo WAVE file");
+                                       "to a 22050 Hz 16-bit stereo WAVE file; a sound file as its entry "
+                                       "will be installed, to a 16-bit WAVE file at the entry's rate");
     auto options = std::make_shared<RenderOptions>();
-    command->add_option("file", options->input, "MIDI file")->required();
+    command->add_option("file", options->input, "MIDI or sound file (WAVE, MP3, Ogg, FLAC, ...)")->required();
     command->add_option("-o,--output", options->output, "WAVE file to write")->required();
     command->add_option("--volume", options->volume, "Master volume 0..127, as the volume dialog sets it")
         ->check(CLI::Range(0, 127));
+    command->add_option("--rate", options->rate, "Sampling rate of a sound file's entry: 44100, 22050, 11025 or 8000");
+    command->add_option("--start", options->start,
+                        "Seconds into a sound file where the part that is kept starts (default 0)");
     auto scoreOptions = std::make_shared<ScoreRenderOptions>();
     AddScoreRenderOptions(*command, *scoreOptions);
     command->callback([options, scoreOptions, &exitStatus] {

@@ -24,6 +24,9 @@ struct RenderOptions {
     std::string input;
     std::string output;
     std::optional<int> volume;  // master volume 0..127, set as the volume dialog does
+    // Sound files: their entry's rate (44100, 22050, 11025 or 8000 Hz) and kept part's start, s.
+    std::optional<uint32_t> rate = {};
+    std::optional<double> start = {};
 };
 
 // Receives each device buffer of 16-bit stereo samples (left first) as it is rendered; returning

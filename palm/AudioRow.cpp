@@ -69,6 +69,15 @@ int CAudioRow::LoadWave(CFile& file, const std::string& path) {
     return kResultOk;
 }
 
+int CAudioRow::LoadDecoded(const DecodedSound& sound, const std::string& path) {
+    auto item = std::make_unique<CWaveItem>();
+    if (const int result = item->LoadDecodedToFit(sound, kDatabaseSizeRule); result != kResultOk) return result;
+    item->SetName(BaseNameOf(path));
+    item->SetRecordCode(MakeFourCC("PArc"));
+    InstallItem(std::move(item), AudioClass::Wave, path);
+    return kResultOk;
+}
+
 bool CAudioRow::WriteDatabase(CFile* file) {
     if (class_ == AudioClass::None || !item_ || !file) return false;
     if (!file->Seek(0)) return false;

@@ -12,6 +12,7 @@
 namespace tonaro {
 
 struct SoundRecord;
+struct DecodedSound;
 
 // Size limits of a Palm sound database file.
 inline constexpr uint32_t kDatabaseHeaderBytes = 78;
@@ -42,6 +43,8 @@ public:
     // row is unchanged.
     int LoadSmf(CFile& file, const std::string& path);
     int LoadWave(CFile& file, const std::string& path);
+    // Takes a decoded sound file as LoadWave takes a WAVE file's PCM.
+    int LoadDecoded(const DecodedSound& sound, const std::string& path);
     // Takes a sound record of the database at `path` as it is: the payload is kept byte for byte
     // (a MIDI record gets no second Master Volume, a WAVE record keeps its ADPCM until adjusted,
     // and its PCM is the ADPCM decoded) and the row is named from the record. A result code; on

@@ -15,11 +15,20 @@ int SetMasterVolume(CSmfItem& item, int volume);
 
 // The adjustment dialogs' settings for one row, as the command line takes them.
 struct RowAdjustment {
-    std::optional<uint32_t> rate;  // WAVE rows: 44100, 22050, 11025 or 8000 Hz
-    std::optional<int> volume;     // MIDI rows: Master Volume 0..127; WAVE rows: -12..+12 dB
+    std::optional<uint32_t> rate;      // WAVE rows: 44100, 22050, 11025 or 8000 Hz
+    std::optional<int> volume;         // MIDI rows: Master Volume 0..127; WAVE rows: -12..+12 dB
+    std::optional<double> start = {};  // WAVE rows: seconds into the whole sound where the kept part starts
 };
 
-enum class AdjustRowResult { kDone, kRateOnMidi, kMidiVolumeOutOfRange, kWaveSettingsRefused, kFailed };
+enum class AdjustRowResult {
+    kDone,
+    kRateOnMidi,
+    kMidiVolumeOutOfRange,
+    kWaveSettingsRefused,
+    kStartOnMidi,
+    kStartPastEnd,
+    kFailed
+};
 
 // Applies the settings to a loaded row as the dialogs' OK does: a WAVE row through AdjustWaveRow
 // (a setting not given keeps the row's output rate or volume), a MIDI row through SetMasterVolume.

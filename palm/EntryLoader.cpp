@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "audio/SoundFileReader.h"
 #include "palm/SoundDatabaseReader.h"
 
 namespace tonaro {
@@ -69,12 +70,34 @@ EntriesLoad LoadDatabase(CFile& file, const std::string& path) {
     return load;
 }
 
+bool TryNext(int result) {
+    return result != kResultOk && result != kResultNoMemory && result != kResultCancelled;
+}
+
+// The decoder's way in, after the MIDI and WAVE loaders have refused the file.
+EntriesLoad LoadDecodedSound(CFile& file, const std::string& path, CAudioRow& row) {
+    DecodedSound sound;
+    const SoundFileRead read = ReadSoundFile(file, sound);
+    switch (read.fault) {
+        case SoundFileFault::kNone:
+            return {StatusOf(row.LoadDecoded(sound, path)), {}};
+        case SoundFileFault::kRateTooLow:
+            return {EntryLoadStatus::kRateTooLow, {}, 0, read.reason, SoundDatabaseFault::kNone, read.rate};
+        case SoundFileFault::kNoMemory:
+            return {EntryLoadStatus::kNoMemory, {}};
+        case SoundFileFault::kCancelled:
+            return {EntryLoadStatus::kCancelled, {}};
+        case SoundFileFault::kNotSound:
+            break;
+    }
+    return {EntryLoadStatus::kUnsupported, {}};
+}
+
 EntriesLoad LoadSoundFile(CFile& file, const std::string& path) {
     auto row = std::make_unique<CAudioRow>();
     int result = row->LoadSmf(file, path);
-    if (result != kResultOk && result != kResultNoMemory && result != kResultCancelled)
-        result = row->LoadWave(file, path);
-    EntriesLoad load{StatusOf(result), {}};
+    if (TryNext(result)) result = row->LoadWave(file, path);
+    EntriesLoad load = TryNext(result) ? LoadDecodedSound(file, path, *row) : EntriesLoad{StatusOf(result), {}};
     if (load.status == EntryLoadStatus::kLoaded) load.rows.push_back(std::move(row));
     return load;
 }
@@ -99,7 +122,7 @@ EntriesLoad LoadEntries(const std::string& path) {
 
 EntryLoad LoadEntry(const std::string& path) {
     EntriesLoad load = LoadEntries(path);
-    EntryLoad first{load.status, nullptr, load.systemError, std::move(load.reason), load.fault};
+    EntryLoad first{load.status, nullptr, load.systemError, std::move(load.reason), load.fault, load.sourceRate};
     if (!load.rows.empty()) first.row = std::move(load.rows.front());
     return first;
 }
@@ -113,6 +136,7 @@ std::string FailureReason(EntryLoadStatus status, int systemError, const std::st
         case EntryLoadStatus::kNotRegularFile:
             return "not a regular file";
         case EntryLoadStatus::kNotSoundDatabase:
+        case EntryLoadStatus::kRateTooLow:
             return reason;
         default:
             return {};

@@ -10,7 +10,9 @@ namespace tonaro {
 CRowOutput::CRowOutput(const CAudioRow& row) {
     if (const auto* wave = dynamic_cast<const CWaveItem*>(row.Item())) {
         auto output = std::make_unique<CWaveItem>();
-        if (output->TakeOutput(wave)) wave_ = std::move(output);
+        if (!output->TakeOutput(wave)) return;
+        wave_ = std::move(output);
+        keptStart_ = wave->GetKeptStart();
     } else if (const auto* smf = dynamic_cast<const CSmfItem*>(row.Item())) {
         smf_ = std::make_unique<CSmfItem>();
         *smf_ = *smf;
@@ -22,7 +24,11 @@ CRowOutput& CRowOutput::operator=(CRowOutput&&) noexcept = default;
 CRowOutput::~CRowOutput() = default;
 
 bool CRowOutput::RestoreTo(CAudioRow& row) const {
-    if (wave_) return CommitWave(row, *wave_) == kResultOk;
+    if (wave_) {
+        if (CommitWave(row, *wave_) != kResultOk) return false;
+        auto* listed = dynamic_cast<CWaveItem*>(row.Item());
+        return listed->GetKeptStart() == keptStart_ || listed->SetKeptStart(keptStart_) == kResultOk;
+    }
     auto* smf = dynamic_cast<CSmfItem*>(row.Item());
     if (!smf_ || !smf) return false;
     const std::string name = row.GetName();

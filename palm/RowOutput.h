@@ -10,7 +10,8 @@ class CSmfItem;
 class CWaveItem;
 
 // What the adjustments change in a row, kept aside so that the row can be put back as it was: a
-// WAVE row's ADPCM output (its PCM never changes, so it is not copied) or a MIDI row's song.
+// WAVE row's ADPCM output and where its kept part starts in the whole sound (the whole sound never
+// changes, so it is not copied), or a MIDI row's song.
 class CRowOutput {
 public:
     // The row's output now; none for a row without a loaded item, which then restores nothing.
@@ -25,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<CWaveItem> wave_;
+    uint32_t keptStart_ = 0;
     std::unique_ptr<CSmfItem> smf_;
 };
 

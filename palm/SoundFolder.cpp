@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<const char*, 4> kSoundExtensions = {".mid", ".midi", ".wav", ".pdb"};
+constexpr std::array<const char*, 12> kSoundExtensions = {".mid",  ".midi", ".wav", ".pdb", ".wave", ".aif",
+                                                          ".aiff", ".flac", ".ogg", ".oga", ".opus", ".mp3"};
 
 bool HasSoundExtension(const fs::path& path) {
     std::string extension = path.extension().string();
@@ -52,7 +53,7 @@ SoundFolderListing ListSoundFiles(const std::string& folder, const std::function
 }
 
 std::string FolderFailureReason(const SoundFolderListing& listing) {
-    return listing.systemError ? std::strerror(listing.systemError) : "no MIDI or WAVE files in this folder";
+    return listing.systemError ? std::strerror(listing.systemError) : "no MIDI or sound files in this folder";
 }
 
 }  // namespace tonaro

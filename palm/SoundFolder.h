@@ -16,8 +16,9 @@ struct SoundFolderListing {
 // True when `path` names a folder (or a link to one), whose sound files are added in its place.
 bool IsFolder(const std::string& path);
 
-// The MIDI, WAVE and database files in `folder` and in every folder below it, chosen by their
-// extension (.mid, .midi, .wav, .pdb in either letter case) so that a big tree is listed without reading it, and
+// The MIDI, sound and database files in `folder` and in every folder below it, chosen by their
+// extension (.mid, .midi, .pdb and the sound files' .wav, .wave, .aif, .aiff, .flac, .ogg, .oga,
+// .opus, .mp3, in either letter case) so that a big tree is listed without reading it, and
 // sorted by path. Links to files are taken; links to folders are not followed, so no link loop
 // traps the walk. Folders that cannot be read below the top are passed over. `keepGoing` is asked
 // before each entry; it may let a window breathe, and false stops the walk.

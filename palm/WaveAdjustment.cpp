@@ -20,10 +20,17 @@ CWaveItem* WaveOf(const CAudioRow& row) {
 }  // namespace
 
 int RebuildWave(CWaveItem& working, const CWaveItem& listed, uint32_t rate, int volumeDb) {
+    return RebuildWave(working, listed, rate, volumeDb, listed.GetKeptStart());
+}
+
+int RebuildWave(CWaveItem& working, const CWaveItem& listed, uint32_t rate, int volumeDb, uint32_t keptStart) {
     if (std::find(kDialogRates.begin(), kDialogRates.end(), rate) == kDialogRates.end() || volumeDb < kMinGainDb ||
         volumeDb > kMaxGainDb)
         return kResultUnsupported;
     if (!working.TakePcm(&listed)) return kResultFailed;
+    if (keptStart != listed.GetKeptStart()) {
+        if (const int result = working.SetKeptStart(keptStart); result != kResultOk) return result;
+    }
     if (rate < listed.GetFileRate()) {
         if (const int result = working.ConvertPcm(rate, kKeepChannels, kConvertedBits); result != kResultOk)
             return result;
@@ -42,11 +49,16 @@ int CommitWave(CAudioRow& row, const CWaveItem& working) {
 }
 
 int AdjustWaveRow(CAudioRow& row, uint32_t rate, int volumeDb) {
+    const CWaveItem* listed = WaveOf(row);
+    return AdjustWaveRow(row, rate, volumeDb, listed ? listed->GetKeptStart() : 0);
+}
+
+int AdjustWaveRow(CAudioRow& row, uint32_t rate, int volumeDb, uint32_t keptStart) {
     if (row.Class() != AudioClass::Wave) return kResultUnsupported;
     const CWaveItem* listed = WaveOf(row);
     if (!listed) return kResultFailed;
     CWaveItem working;
-    if (const int result = RebuildWave(working, *listed, rate, volumeDb); result != kResultOk) return result;
+    if (const int result = RebuildWave(working, *listed, rate, volumeDb, keptStart); result != kResultOk) return result;
     return CommitWave(row, working);
 }
 

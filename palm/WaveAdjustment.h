@@ -16,13 +16,17 @@ namespace tonaro {
 // rate other than 44100/22050/11025/8000, a volume outside -12..+12, a failed conversion or
 // encoding), 3 or 8 (no PCM); on failure `working`'s ADPCM data is unchanged.
 int RebuildWave(CWaveItem& working, const CWaveItem& listed, uint32_t rate, int volumeDb);
+// RebuildWave of the part of `listed`'s whole sound from frame `keptStart` (SetKeptStart after
+// TakePcm); 1 also when the start is at or past the end.
+int RebuildWave(CWaveItem& working, const CWaveItem& listed, uint32_t rate, int volumeDb, uint32_t keptStart);
 
-// A dialog's OK for a WAVE row: the row's item takes `working`'s output (TakeOutput) and the row
+// A dialog's OK for a WAVE row: the row's item takes `working`'s output and kept start (TakeOutput) and the row
 // updates its converted size and play time. Returns 0, 1 (not a WAVE row) or 3.
 int CommitWave(CAudioRow& row, const CWaveItem& working);
 
 // RebuildWave on a working copy of a WAVE row's item, then CommitWave. Returns RebuildWave's or
 // CommitWave's code, 8 when the row holds no item; on failure the row is unchanged.
 int AdjustWaveRow(CAudioRow& row, uint32_t rate, int volumeDb);
+int AdjustWaveRow(CAudioRow& row, uint32_t rate, int volumeDb, uint32_t keptStart);
 
 }  // namespace tonaro

@@ -9,7 +9,7 @@ build=build/fuzz
 seeds=$build/seeds
 bin=$build/bin
 rm -rf "$seeds"
-mkdir -p "$seeds"/{fuzz_smf_row,fuzz_wave_row,fuzz_database_reader}
+mkdir -p "$seeds"/{fuzz_smf_row,fuzz_wave_row,fuzz_sound_file,fuzz_database_reader}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -68,6 +68,20 @@ if espeak-ng -w "$work/speech-full.wav" "to" 2>/dev/null; then
     sox "$work/speech-full.wav" "$work/speech.wav" trim 0 0.08
     { printf '\x31'; cat "$work/speech.wav"; } >"$seeds/fuzz_wave_row/speech"
 fi
+
+# Sound files of the decoder's formats, short, at rates and channel counts that need converting;
+# the first byte picks the kept start and the dialog's rate.
+sound() {  # sound <name> <choice byte> <ffmpeg output options>
+    local name=$1 choice=$2
+    # shellcheck disable=SC2086
+    ffmpeg -nostdin -v error -f lavfi -i "sine=frequency=700:sample_rate=48000:duration=0.1" $3 "$work/$name"
+    { printf "\\x$choice"; cat "$work/$name"; } >"$seeds/fuzz_sound_file/$name"
+}
+sound tone.mp3 12 "-ac 2 -c:a libmp3lame -b:a 32k"
+sound tone.ogg 41 "-ac 2 -c:a libvorbis"
+sound tone.flac 82 "-ar 32000 -c:a flac"
+sound tone-f32.wav 23 "-t 0.004 -ac 6 -c:a pcm_f32le"
+sound tone.aiff 00 "-ar 16000 -c:a pcm_s24be"
 
 # Databases as `tonaro2-cli convert` writes them, of both classes.
 ASAN_OPTIONS=detect_leaks=0 "$bin/tonaro2-cli" convert -o "$work" \

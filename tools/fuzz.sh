@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-40}
+# The system libraries' own leaks that the tests pass over (the Ogg decoder's, on damaged files).
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 build=build/fuzz
 
 cmake --preset fuzz >/dev/null
@@ -14,12 +16,12 @@ cmake --build --preset fuzz
 bash tools/fuzz-seeds.sh
 
 # Encoding dominates the WAVE target's time: its inputs stay small.
-declare -A max_len=([fuzz_wave_row]=4096 [fuzz_score]=8192 [fuzz_synth_dispatch]=8192 [fuzz_database_reader]=70000)
+declare -A max_len=([fuzz_wave_row]=4096 [fuzz_sound_file]=8192 [fuzz_score]=8192 [fuzz_synth_dispatch]=8192 [fuzz_database_reader]=70000)
 
 rm -rf "$build/corpus" "$build/artifacts"
 mkdir -p "$build/artifacts"
 failed=()
-for target in fuzz_smf_row fuzz_wave_row fuzz_database_reader fuzz_synth_dispatch fuzz_score fuzz_voice_files; do
+for target in fuzz_smf_row fuzz_wave_row fuzz_sound_file fuzz_database_reader fuzz_synth_dispatch fuzz_score fuzz_voice_files; do
     corpus=$build/corpus/$target
     mkdir -p "$corpus"
     extra=()

@@ -19,6 +19,7 @@ songs=(/usr/share/planetblupi/music/music00{3,7}.mid)
 cp "${songs[0]}" "$work/Morning.mid"
 cp "${songs[1]}" "$work/March.mid"
 echo "Shopping list: milk, bread" >"$work/Notes.mid"
+sox -D -n -r 6000 -c 1 "$work/Hum.wav" synth 1 sine 300
 
 # The desktop's language of each set of pictures, and the folder below docs/ it goes to.
 declare -A languages=([en_US.UTF-8]="" [ja_JP.UTF-8]=ja [de_DE.UTF-8]=de)
@@ -35,6 +36,6 @@ for lang in "${!languages[@]}"; do
             HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home/runtime \
             JPILOT_HOME=$home QT_SCALE_FACTOR=$scale SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb \
             xvfb-run -a -s "-screen 0 1280x900x24" \
-            "$bin/tonaro_screenshots" "$out" "$work/Morning.mid" "$work/Wake up.wav" "$work/Chime.wav" "$work/March.mid" "$work/Notes.mid"
+            "$bin/tonaro_screenshots" "$out" "$work/Morning.mid" "$work/Wake up.wav" "$work/Chime.wav" "$work/March.mid" "$work/Notes.mid" "$work/Hum.wav"
     done
 done

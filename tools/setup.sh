@@ -7,6 +7,8 @@ packages=(
   build-essential cmake ninja-build pkg-config
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libcli11-dev libfmt-dev libsdl2-dev
+  # Sound files of every common format in: decoding and resampling.
+  libsndfile1-dev libsamplerate0-dev
   qt6-base-dev qt6-svg-dev xvfb xauth xdotool
   # The translations: the catalogues' tools and CMake package, Qt's own catalogues, Japanese fonts.
   fonts-noto-cjk

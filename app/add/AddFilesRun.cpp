@@ -140,6 +140,10 @@ void ReadPendingFiles(CAddFilesTarget& target, const QStringList& pending, AddFa
             case EntryLoadStatus::kNotSoundDatabase:
                 failures.refused.push_back(UnreadableLine(title, DatabaseRefusalText(ReadFailureReason(load))));
                 break;
+            case EntryLoadStatus::kRateTooLow:
+                failures.rateTooLow.push_back(
+                    UnreadableLine(title, LoadStr(TemplateText::kRateTooLowLine).arg(load.sourceRate)));
+                break;
             default:
                 failures.unsupported.push_back(title);
                 break;

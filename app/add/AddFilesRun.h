@@ -26,8 +26,10 @@ struct AddFailures {
     QStringList duplicates;   // the list refused them
     QStringList unreadable;   // "title: reason", the system's reason why they cannot be read
     QStringList refused;      // "title: reason", .PDB files that are not sound databases we read
+    QStringList rateTooLow;   // "title: rate", sounds slower than the handheld's lowest rate
     bool IsEmpty() const {
-        return unsupported.isEmpty() && duplicates.isEmpty() && unreadable.isEmpty() && refused.isEmpty();
+        return unsupported.isEmpty() && duplicates.isEmpty() && unreadable.isEmpty() && refused.isEmpty() &&
+               rateTooLow.isEmpty();
     }
 };
 

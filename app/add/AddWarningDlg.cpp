@@ -82,7 +82,8 @@ QString ArrangeUnreadableText(const QStringList& unreadable) {
 }
 
 CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList& duplicates, QWidget* parent,
-                               const QStringList& unreadable, const QStringList& refused)
+                               const QStringList& unreadable, const QStringList& refused,
+                               const QStringList& rateTooLow)
     : CTonaroDialog(ids::kAddWarningDlg, parent) {
     setWindowTitle(LoadStr(kIdsWarning));
     const WarningColumns columns = ArrangeWarningColumns(unsupported, duplicates);
@@ -110,6 +111,9 @@ CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList
     QFrame* refusedFrame =
         ReasonGroup(LoadStr(TemplateText::kRefusedDatabaseHeading), refused, QStringLiteral("refused"), this);
 
+    QFrame* rateFrame =
+        ReasonGroup(LoadStr(TemplateText::kRateTooLowHeading), rateTooLow, QStringLiteral("rateTooLow"), this);
+
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     buttons->button(QDialogButtonBox::Ok)->setObjectName(QStringLiteral("okButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -119,6 +123,7 @@ CAddWarningDlg::CAddWarningDlg(const QStringList& unsupported, const QStringList
     layout->addWidget(frame, 1);
     layout->addWidget(unreadableFrame, 1);
     layout->addWidget(refusedFrame, 1);
+    layout->addWidget(rateFrame, 1);
     layout->addWidget(buttons);
     setMinimumWidth(Units().X(257));
 }

@@ -25,14 +25,16 @@ WarningColumns ArrangeWarningColumns(const QStringList& unsupported, const QStri
 QString ArrangeUnreadableText(const QStringList& unreadable);
 
 // "Warning": the files of one batch that could not be added. OK or Esc closes it. Files that
-// cannot be read, and .PDB files that are not sound databases, each with its reason, follow the
-// two columns in a group of their own; without unsupported or listed files, the columns are hidden.
+// cannot be read, .PDB files that are not sound databases and sounds below the lowest rate, each
+// with its reason, follow the two columns in a group of their own; without unsupported or listed
+// files, the columns are hidden.
 class CAddWarningDlg final : public CTonaroDialog {
     Q_OBJECT
 
 public:
     CAddWarningDlg(const QStringList& unsupported, const QStringList& duplicates, QWidget* parent,
-                   const QStringList& unreadable = {}, const QStringList& refused = {});
+                   const QStringList& unreadable = {}, const QStringList& refused = {},
+                   const QStringList& rateTooLow = {});
 };
 
 }  // namespace tonaro

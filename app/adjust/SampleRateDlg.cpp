@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/adjust/KeptStartBox.h"
 #include "app/adjust/WaveformWidget.h"
 #include "app/common/CellTexts.h"
 #include "app/common/ResourceIds.h"
@@ -113,12 +114,23 @@ CSampleRateDlg::CSampleRateDlg(CAudioRow& row, CPreviewPlayer& player, QWidget* 
     preview->addStretch();
     grid->addLayout(preview, line++, 0, 1, -1);
     strip_ = new CWaveformWidget(units.Size(kStrip.width(), kStrip.height()), this);
-    grid->addWidget(strip_, line, 0, 1, -1);
+    grid->addWidget(strip_, line++, 0, 1, -1);
+    keptStart_ = new CKeptStartBox(this);
+    auto* kept = new QHBoxLayout;
+    kept->addWidget(keptStart_->Label());
+    kept->addWidget(keptStart_->SpinBox());
+    kept->addStretch();
+    grid->addLayout(kept, line, 0, 1, -1);
 
-    QList<QWidget*> rateButtons;
-    for (QAbstractButton* button : rates_->buttons()) rateButtons.push_back(button);
-    ChainTabOrder(rateButtons);
+    QList<QWidget*> first;
+    for (QAbstractButton* button : rates_->buttons()) first.push_back(button);
+    first.push_back(keptStart_->SpinBox());
+    ChainTabOrder(first);
     connect(rates_, &QButtonGroup::idClicked, this, &CSampleRateDlg::OnRateClicked);
+    connect(keptStart_, &CKeptStartBox::KeptStartChosen, this,
+            [this](uint32_t frame) { Rebuild(working_.GetOutputRate(), frame); });
+    connect(strip_, &CWaveformWidget::KeptStartDragged, this,
+            [this](uint32_t frame) { Rebuild(working_.GetOutputRate(), frame); });
 
     strip_->ShowSound(working_);
     ShowResult();
@@ -133,12 +145,20 @@ CSampleRateDlg::~CSampleRateDlg() {
 }
 
 void CSampleRateDlg::OnRateClicked(int rate) {
-    if (working_.GetOutputRate() != uint32_t(rate) &&
-        RebuildWave(working_, listed_, uint32_t(rate), working_.GetVolume()) == kResultOk) {
+    if (working_.GetOutputRate() != uint32_t(rate)) {
+        Rebuild(uint32_t(rate), working_.GetKeptStart());
+    } else {
+        ShowResult();
+    }
+}
+
+void CSampleRateDlg::Rebuild(uint32_t rate, uint32_t keptStart) {
+    if (RebuildWave(working_, listed_, rate, working_.GetVolume(), keptStart) == kResultOk) {
         playTimeMs_ = working_.GetPlayTime();
         convertedSize_ = working_.GetRecordSize() + kDatabaseHeaderBytes + kRecordEntryBytes;
-        strip_->ShowSound(working_);
     }
+    // Also after a failure: a drag moved the strip's mark, which goes back to the working copy's.
+    strip_->ShowSound(working_);
     ShowResult();
 }
 
@@ -150,6 +170,7 @@ void CSampleRateDlg::ShowResult() {
     ShowShortened(playTimeLabel_, shortened);
     ShowShortened(sizeLabel_, shortened);
     if (QAbstractButton* button = rates_->button(int(working_.GetOutputRate()))) button->setChecked(true);
+    keptStart_->ShowSound(working_);
 }
 
 void CSampleRateDlg::StartPreview() {
@@ -162,6 +183,8 @@ void CSampleRateDlg::EnableAdjusting(bool enabled) {
         rates_->button(int(kRateButtons[i].rate))->setEnabled(available);
         rateUnits_[i]->setEnabled(available);
     }
+    keptStart_->EnableAdjusting(enabled);
+    strip_->SetMovable(enabled);
 }
 
 bool CSampleRateDlg::Commit() {

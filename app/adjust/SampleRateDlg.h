@@ -11,11 +11,13 @@ class QLabel;
 
 namespace tonaro {
 
+class CKeptStartBox;
 class CWaveformWidget;
 
 // "Adjust Sampling Rate" for a WAVE entry: a rate button re-encodes the working copy from the
 // entry's loaded PCM; the play time and converted size follow (red when the sound is cut) and
-// the strip shows what the handheld will play. Only rates up to the file's own are offered.
+// the strip shows the whole sound with the part the handheld will play marked, which the user
+// may move. Only rates up to the file's own are offered.
 class CSampleRateDlg final : public CAdjustDialog {
     Q_OBJECT
 
@@ -26,6 +28,8 @@ public:
 
 private:
     void OnRateClicked(int rate);
+    // Re-encodes the working copy at `rate` from `keptStart` and shows the result.
+    void Rebuild(uint32_t rate, uint32_t keptStart);
     void ShowResult();
     void StartPreview() override;
     void EnableAdjusting(bool enabled) override;
@@ -40,6 +44,7 @@ private:
     QLabel* playTimeLabel_;
     QLabel* sizeLabel_;
     CWaveformWidget* strip_;
+    CKeptStartBox* keptStart_;
 };
 
 }  // namespace tonaro

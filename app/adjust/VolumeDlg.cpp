@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "app/adjust/KeptStartBox.h"
 #include "app/adjust/WaveformWidget.h"
 #include "app/common/ResourceIds.h"
 #include "app/common/StringTable.h"
@@ -94,6 +95,7 @@ CVolumeDlg::CVolumeDlg(CAudioRow& row, CPreviewPlayer& player, QWidget* parent)
     if (IsWave()) {
         wave_ = static_cast<const CWaveItem&>(*row.Item());
         builtGainDb_ = wave_.GetVolume();
+        keptStart_ = wave_.GetKeptStart();
     } else {
         smf_ = static_cast<const CSmfItem&>(*row.Item());
     }
@@ -145,7 +147,7 @@ CVolumeDlg::CVolumeDlg(CAudioRow& row, CPreviewPlayer& player, QWidget* parent)
     layout->addSpacing(units.Y(kSpacing));
     layout->addLayout(buttons);
 
-    ChainTabOrder({slider_});
+    ChainTabOrder(keptBox_ ? QList<QWidget*>{slider_, keptBox_->SpinBox()} : QList<QWidget*>{slider_});
     slider_->setFocus();
     setFixedSize(sizeHint());
     FitTitle(kIdsVolumeTitle);
@@ -164,27 +166,43 @@ void CVolumeDlg::AddWaveViews(QLayout& layout) {
     strip_ = new CWaveformWidget(units.Size(kStrip.width(), kStrip.height()), this);
     clips_ = new QLabel(this);
     clips_->setObjectName(QStringLiteral("clipStatement"));
+    keptBox_ = new CKeptStartBox(this);
+    auto* kept = new QHBoxLayout;
+    kept->addWidget(keptBox_->Label());
+    kept->addWidget(keptBox_->SpinBox());
+    kept->addStretch();
     layout.addWidget(strip_);
     layout.addWidget(clips_);
+    layout.addItem(kept);
     rest_ = new QTimer(this);
     rest_->setSingleShot(true);
     rest_->setInterval(kRestMs);
     connect(rest_, &QTimer::timeout, this, &CVolumeDlg::UpdateWave);
     connect(slider_, &QSlider::valueChanged, rest_, qOverload<>(&QTimer::start));
+    const auto moveKept = [this](uint32_t frame) {
+        keptStart_ = frame;
+        UpdateWave();
+    };
+    connect(keptBox_, &CKeptStartBox::KeptStartChosen, this, moveKept);
+    connect(strip_, &CWaveformWidget::KeptStartDragged, this, moveKept);
     strip_->ShowSound(wave_);
+    keptBox_->ShowSound(wave_);
     ShowClips();
 }
 
 bool CVolumeDlg::UpdateWave() {
     rest_->stop();
     const int gain = slider_->value();
-    if (gain == builtGainDb_) return true;
+    if (gain == builtGainDb_ && keptStart_ == wave_.GetKeptStart()) return true;
     const auto& listed = static_cast<const CWaveItem&>(*Row().Item());
-    if (RebuildWave(wave_, listed, wave_.GetOutputRate(), gain) != kResultOk) return false;
-    builtGainDb_ = gain;
+    const bool built = RebuildWave(wave_, listed, wave_.GetOutputRate(), gain, keptStart_) == kResultOk;
+    if (built) builtGainDb_ = gain;
+    // Also after a failure: a drag moved the strip's mark, which goes back to the working copy's.
+    keptStart_ = wave_.GetKeptStart();
     strip_->ShowSound(wave_);
+    keptBox_->ShowSound(wave_);
     ShowClips();
-    return true;
+    return built;
 }
 
 void CVolumeDlg::ShowClips() {
@@ -202,6 +220,8 @@ void CVolumeDlg::StartPreview() {
 void CVolumeDlg::EnableAdjusting(bool enabled) {
     slider_->setEnabled(enabled);
     for (QLabel* label : scaleLabels_) label->setEnabled(enabled);
+    if (keptBox_) keptBox_->EnableAdjusting(enabled);
+    if (strip_) strip_->SetMovable(enabled);
 }
 
 bool CVolumeDlg::Commit() {

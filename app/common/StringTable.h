@@ -170,6 +170,8 @@ enum class TemplateText : int {
     kEditAdjustVolume,
     // Sound databases in, sounds out.
     kRefusedDatabaseHeading,
+    kRateTooLowHeading,
+    kRateTooLowLine,
     kMenuExport,
     kExportTitle,
     kExportFolderLabel,
@@ -185,6 +187,9 @@ enum class TemplateText : int {
     kExportPartSummary,
     kExportFailedTitle,
     kExportFailedIntro,
+    kKeptStartLabel,
+    kKeptStartName,
+    kSecondsSuffix,
 };
 
 // The translation context of every text below, as the catalogues list them.

@@ -547,7 +547,7 @@ void CQuilletVw::RunAddFiles() {
     ApplyFocusRuleFrom(focused);
     if (!failures_.IsEmpty()) {
         CAddWarningDlg warning(failures_.unsupported, failures_.duplicates, window(), failures_.unreadable,
-                               failures_.refused);
+                               failures_.refused, failures_.rateTooLow);
         CModalSeams::RunDialog(warning);
         failures_ = {};
     }

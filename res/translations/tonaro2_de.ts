@@ -283,10 +283,6 @@ Die Qt-eigenen Optionen wie -platform und -style werden ebenfalls angenommen.
         <translation>Speichert die abgehakten Dateien als Datenbanken in einem Ordner</translation>
     </message>
     <message>
-        <source>Add the MIDI and WAVE files in a folder and below it</source>
-        <translation>Fügt die MIDI- und WAVE-Dateien eines Ordners und seiner Unterordner hinzu</translation>
-    </message>
-    <message>
         <source>Check the selected files</source>
         <translation>Hakt die ausgewählten Dateien ab</translation>
     </message>
@@ -524,10 +520,6 @@ HotSync &amp;installieren</translation>
         <translation>&amp;Ordner hinzufügen…</translation>
     </message>
     <message>
-        <source>Add the MIDI and WAVE Files of a Folder</source>
-        <translation>MIDI- und WAVE-Dateien eines Ordners hinzufügen</translation>
-    </message>
-    <message>
         <source>The file cannot be read.</source>
         <translation>Die Datei kann nicht gelesen werden.</translation>
     </message>
@@ -538,10 +530,6 @@ HotSync &amp;installieren</translation>
     <message>
         <source>not a regular file</source>
         <translation>keine reguläre Datei</translation>
-    </message>
-    <message>
-        <source>no MIDI or WAVE files in this folder</source>
-        <translation>keine MIDI- oder WAVE-Dateien in diesem Ordner</translation>
     </message>
     <message>
         <source>%1 (in %2)</source>
@@ -796,10 +784,6 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
         <translation>Die ausgewählten Einträge als MIDI- und WAVE-Dateien in einen Ordner schreiben</translation>
     </message>
     <message>
-        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
-        <translation>MIDI-, WAVE- und Klangdatenbank-Dateien|*.mid;*.wav;*.pdb|Alle Dateien|*.*||</translation>
-    </message>
-    <message>
         <source>The sound database cannot be opened.</source>
         <translation>Die Klangdatenbank kann nicht geöffnet werden.</translation>
     </message>
@@ -870,6 +854,42 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
     <message>
         <source>Failed to export the following audio data:</source>
         <translation>Die folgenden Audiodaten konnten nicht exportiert werden:</translation>
+    </message>
+    <message>
+        <source>&amp;Keep from:</source>
+        <translation>&amp;Behalten ab:</translation>
+    </message>
+    <message>
+        <source>Start of the kept part</source>
+        <translation>Beginn des behaltenen Teils</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>Add the MIDI and sound files in a folder and below it</source>
+        <translation>Fügt die MIDI- und Klangdateien eines Ordners und seiner Unterordner hinzu</translation>
+    </message>
+    <message>
+        <source>MIDI, sound and sound database files|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||</source>
+        <translation>MIDI-, Klang- und Klangdatenbank-Dateien|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|Alle Dateien|*.*||</translation>
+    </message>
+    <message>
+        <source>Add the MIDI and Sound Files of a Folder</source>
+        <translation>MIDI- und Klangdateien eines Ordners hinzufügen</translation>
+    </message>
+    <message>
+        <source>no MIDI or sound files in this folder</source>
+        <translation>keine MIDI- oder Klangdateien in diesem Ordner</translation>
+    </message>
+    <message>
+        <source>The sampling rate is below the lowest the handheld plays, 8000 Hz.</source>
+        <translation>Die Abtastrate liegt unter der niedrigsten, die das Handheld abspielt (8000 Hz).</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
     </message>
 </context>
 </TS>

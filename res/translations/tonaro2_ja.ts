@@ -280,10 +280,6 @@ MIDI の曲、WAVE のサウンド、.PDB サウンドデータベースのサ�
         <translation>チェックしたファイルをデータベースとしてフォルダーに保存します</translation>
     </message>
     <message>
-        <source>Add the MIDI and WAVE files in a folder and below it</source>
-        <translation>フォルダーとそのサブフォルダーにある MIDI ファイルと WAVE ファイルを追加します</translation>
-    </message>
-    <message>
         <source>Check the selected files</source>
         <translation>選択したファイルにチェックを付けます</translation>
     </message>
@@ -520,10 +516,6 @@ HotSync</source>
         <translation>フォルダーを追加(&amp;F)...</translation>
     </message>
     <message>
-        <source>Add the MIDI and WAVE Files of a Folder</source>
-        <translation>フォルダーの MIDI ファイルと WAVE ファイルを追加</translation>
-    </message>
-    <message>
         <source>The file cannot be read.</source>
         <translation>ファイルを読み込めません。</translation>
     </message>
@@ -534,10 +526,6 @@ HotSync</source>
     <message>
         <source>not a regular file</source>
         <translation>通常のファイルではありません</translation>
-    </message>
-    <message>
-        <source>no MIDI or WAVE files in this folder</source>
-        <translation>このフォルダーには MIDI ファイルも WAVE ファイルもありません</translation>
     </message>
     <message>
         <source>%1 (in %2)</source>
@@ -788,10 +776,6 @@ Name a user to make its folder there:</source>
         <translation>選択した項目を MIDI ファイルと WAVE ファイルとしてフォルダーに書き出します</translation>
     </message>
     <message>
-        <source>MIDI, WAVE and sound database files|*.mid;*.wav;*.pdb|All files|*.*||</source>
-        <translation>MIDI、WAVE、サウンドデータベースのファイル|*.mid;*.wav;*.pdb|すべてのファイル|*.*||</translation>
-    </message>
-    <message>
         <source>The sound database cannot be opened.</source>
         <translation>サウンドデータベースを開けません。</translation>
     </message>
@@ -860,6 +844,42 @@ Name a user to make its folder there:</source>
     <message>
         <source>Failed to export the following audio data:</source>
         <translation>次のオーディオデータをエクスポートできませんでした:</translation>
+    </message>
+    <message>
+        <source>&amp;Keep from:</source>
+        <translation>残す部分の開始(&amp;K)</translation>
+    </message>
+    <message>
+        <source>Start of the kept part</source>
+        <translation>残す部分の開始位置</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>Add the MIDI and sound files in a folder and below it</source>
+        <translation>フォルダーとそのサブフォルダーにある MIDI ファイルとサウンドファイルを追加します</translation>
+    </message>
+    <message>
+        <source>MIDI, sound and sound database files|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|All files|*.*||</source>
+        <translation>MIDI、サウンド、サウンドデータベースのファイル|*.mid;*.midi;*.wav;*.wave;*.mp3;*.ogg;*.oga;*.opus;*.flac;*.aif;*.aiff;*.pdb|すべてのファイル|*.*||</translation>
+    </message>
+    <message>
+        <source>Add the MIDI and Sound Files of a Folder</source>
+        <translation>フォルダーの MIDI ファイルとサウンドファイルを追加</translation>
+    </message>
+    <message>
+        <source>no MIDI or sound files in this folder</source>
+        <translation>このフォルダーには MIDI ファイルもサウンドファイルもありません</translation>
+    </message>
+    <message>
+        <source>The sampling rate is below the lowest the handheld plays, 8000 Hz.</source>
+        <translation>サンプリング レートがハンドヘルドで再生できる最低値 (8000 Hz) を下回っています。</translation>
+    </message>
+    <message>
+        <source>%1 Hz</source>
+        <translation>%1 Hz</translation>
     </message>
 </context>
 </TS>

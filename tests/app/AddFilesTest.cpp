@@ -17,8 +17,8 @@ namespace {
 struct WarningSeen {
     QString leftHeading, leftText, rightHeading, rightText;
     bool rightHeadingVisible = false;
-    QString unreadableText;
-    bool columnsVisible = false, unreadableVisible = false;
+    QString unreadableText, rateTooLowText;
+    bool columnsVisible = false, unreadableVisible = false, rateTooLowVisible = false;
 };
 
 // Answers the next warnings dialog with OK after noting what it shows.
@@ -32,6 +32,8 @@ void AnswerWarning(WarningSeen& seen) {
         seen.unreadableText = dialog.findChild<QLabel*>("unreadableText")->text();
         seen.columnsVisible = dialog.findChild<QLabel*>("leftHeading")->isVisible();
         seen.unreadableVisible = dialog.findChild<QLabel*>("unreadableText")->isVisible();
+        seen.rateTooLowText = dialog.findChild<QLabel*>("rateTooLowText")->text();
+        seen.rateTooLowVisible = dialog.findChild<QLabel*>("rateTooLowText")->isVisible();
         dialog.findChild<QPushButton*>("okButton")->click();
         return dialog.result();
     });
@@ -85,7 +87,8 @@ TEST(WarningColumns, BothKindsKeepAColumnEachOfThirteenOrTwelveAndAnEllipsis) {
 
 TEST(AddFileDialogFilter, ReadsAsPeopleWriteIt) {
     EXPECT_EQ(FileDialogFilter(LoadStr(TemplateText::kAddFilter)),
-              "MIDI, WAVE and sound database files (*.mid *.wav *.pdb);;All files (*)");
+              "MIDI, sound and sound database files (*.mid *.midi *.wav *.wave *.mp3 *.ogg *.oga *.opus *.flac *.aif "
+              "*.aiff *.pdb);;All files (*)");
 }
 
 using AddFilesTest = AppFixture;
@@ -126,7 +129,8 @@ TEST_F(AddFilesTest, FilesAreTakenByTheirContentNotTheirName) {
 }
 
 // What cannot be read is told apart from a format that is not supported, with the system's
-// reason; a cut-off WAVE file is a format fault.
+// reason; a cut-off WAVE file is a format fault, a sound slower than the handheld plays has its
+// own group with its rate.
 TEST_F(AddFilesTest, FilesThatCannotBeReadAreListedWithTheirReason) {
     std::vector<uint8_t> truncated = SquareWave(11025, 1, 2000);
     truncated.resize(30);
@@ -134,7 +138,7 @@ TEST_F(AddFilesTest, FilesThatCannotBeReadAreListedWithTheirReason) {
     WarningSeen seen;
     AnswerWarning(seen);
     Start({QDir(files_.path()).filePath("gone.mid"), File("cut.wav", truncated), "/dev/null",
-           QDir(files_.path()).filePath("quiet.mid")});
+           QDir(files_.path()).filePath("quiet.mid"), File("hum.wav", SquareWave(6000, 1, 2000))});
     EXPECT_EQ(Model().rowCount(), 0);
     EXPECT_TRUE(seen.columnsVisible);
     EXPECT_EQ(seen.leftText, "cut.wav\n");
@@ -142,13 +146,16 @@ TEST_F(AddFilesTest, FilesThatCannotBeReadAreListedWithTheirReason) {
     EXPECT_EQ(seen.unreadableText,
               "gone.mid: No such file or directory\n"
               "null: not a regular file\n"
-              "quiet.mid: no MIDI or WAVE files in this folder\n");
+              "quiet.mid: no MIDI or sound files in this folder\n");
+    EXPECT_TRUE(seen.rateTooLowVisible);
+    EXPECT_EQ(seen.rateTooLowText, "hum.wav: 6000 Hz\n");
 
     // Only unreadable files: the columns give way.
     AnswerWarning(seen);
     Frame().AddFiles({"/dev/null"});
     EXPECT_FALSE(seen.columnsVisible);
     EXPECT_EQ(seen.unreadableText, "null: not a regular file\n");
+    EXPECT_FALSE(seen.rateTooLowVisible);
     EXPECT_TRUE(CModalSeams::UnansweredDialogs().isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProcess>
@@ -6,6 +7,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QStyle>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 
@@ -16,6 +18,7 @@
 #include "app/common/PlayEvents.h"
 #include "app/common/ResourceIds.h"
 #include "audio/File.h"
+#include "audio/WaveItem.h"
 #include "preview/PreviewPlayer.h"
 
 namespace tonaro::test {
@@ -67,6 +70,29 @@ std::vector<QString> EnabledRates(QDialog& dialog) {
         if (Control<QAbstractButton>(dialog, name)->isEnabled())
             rates.push_back(Control<QAbstractButton>(dialog, name)->text());
     return rates;
+}
+
+// A 16-bit mono WAVE of `seconds` whose square wave grows louder each second, so that where a
+// part starts shows in its level.
+Bytes RisingWave(uint32_t rate, uint32_t seconds) {
+    Bytes wave = SquareWave(rate, 1, rate * seconds);
+    for (uint32_t frame = 0; frame < rate * seconds; ++frame) {
+        const int level = 2000 + 3000 * int(frame / rate);
+        const auto sample = uint16_t(frame / 50 % 2 ? level : -level);
+        wave[44 + 2 * frame] = uint8_t(sample);
+        wave[45 + 2 * frame] = uint8_t(sample >> 8);
+    }
+    return wave;
+}
+
+const CWaveItem& WaveOf(const CAudioRow& row) {
+    return static_cast<const CWaveItem&>(*row.Item());
+}
+
+int16_t Loudest(const std::vector<WaveformColumn>& columns, int begin, int end) {
+    int16_t loudest = 0;
+    for (int column = begin; column < end; ++column) loudest = std::max(loudest, columns[size_t(column)].high);
+    return loudest;
 }
 
 class AdjustDialogTest : public AppFixture {
@@ -297,6 +323,131 @@ TEST_F(AdjustDialogTest, VolumeDialogCountsTheSamplesThatClip) {
     });
     EXPECT_EQ(Payload(*Model().Row(0)), loaded);
     EXPECT_EQ(Cell(0, CAudioListModel::kVolume), " 0 dB");
+}
+
+// 8 s at 22.05 kHz keep their first 5.8 s. Both dialogs draw the whole sound, the louder tail
+// too, and mark the kept part: its columns from the start to where the part ends, shaded.
+TEST_F(AdjustDialogTest, TheStripShowsTheWholeSoundWithTheKeptPartMarked) {
+    Start({File("Rising.wav", RisingWave(22050, 8))});
+    const CWaveItem& loaded = WaveOf(*Model().Row(0));
+    ASSERT_EQ(loaded.GetWholeFrames(), 8u * 22050);
+    ASSERT_TRUE(loaded.IsShortened());
+    for (const int command : {ids::kCmdAdjustRate, ids::kCmdAdjustVolume}) {
+        Adjust(command, 0, [&](QDialog& dialog) {
+            auto* strip = Control<CWaveformWidget>(dialog, "waveformStrip");
+            const int width = strip->contentsRect().width();
+            const uint64_t keptEnd = uint64_t(loaded.GetKeptFrames()) * uint64_t(width);
+            EXPECT_EQ(strip->KeptBegin(), 0);
+            EXPECT_EQ(strip->KeptEnd(), int((keptEnd + loaded.GetWholeFrames() - 1) / loaded.GetWholeFrames()));
+            EXPECT_LT(strip->KeptEnd(), width * 3 / 4);
+            EXPECT_GT(Loudest(strip->Columns(), strip->KeptEnd(), width),
+                      Loudest(strip->Columns(), 0, strip->KeptEnd()));
+            const QImage image = strip->grab().toImage();
+            const int top = strip->contentsRect().top() + 1;
+            EXPECT_NE(image.pixelColor(strip->contentsRect().left() + 1, top),
+                      image.pixelColor(strip->contentsRect().left() + strip->KeptEnd() + 1, top));
+
+            auto* start = Control<QDoubleSpinBox>(dialog, "keptStartBox");
+            EXPECT_TRUE(start->isEnabled());
+            EXPECT_FALSE(start->accessibleName().isEmpty());
+            EXPECT_EQ(Control<QLabel>(dialog, "keptStartLabel")->buddy(), start);
+            EXPECT_EQ(start->value(), 0.0);
+            EXPECT_NEAR(start->maximum(), double(loaded.GetWholeFrames() - loaded.GetKeptFrames()) / 22050, 0.01);
+            return Click(dialog, "cancelButton");
+        });
+    }
+}
+
+// A sound that fits whole has nothing to choose: the whole strip is the kept part.
+TEST_F(AdjustDialogTest, ASoundThatFitsKeepsItAllAndOffersNoStart) {
+    Start({File("Tone.wav", SquareWave(22050, 1, 22050))});
+    Adjust(ids::kCmdAdjustRate, 0, [&](QDialog& dialog) {
+        const auto* strip = Control<CWaveformWidget>(dialog, "waveformStrip");
+        EXPECT_EQ(strip->KeptBegin(), 0);
+        EXPECT_EQ(strip->KeptEnd(), strip->contentsRect().width());
+        EXPECT_FALSE(Control<QDoubleSpinBox>(dialog, "keptStartBox")->isEnabled());
+        return Click(dialog, "cancelButton");
+    });
+}
+
+// The arrow keys, a typed start and a drag on the strip move the kept part; the strip, the box
+// and what plays follow. Cancel keeps the former part, OK the new one, Undo brings the former back.
+TEST_F(AdjustDialogTest, KeysTypingAndADragMoveTheKeptPart) {
+    Start({File("Rising.wav", RisingWave(22050, 8))});
+    const Bytes loaded = Payload(*Model().Row(0));
+    const uint32_t whole = WaveOf(*Model().Row(0)).GetWholeFrames();
+    const struct {
+        const char* how;
+        int command;
+        std::function<void(QDialog&)> move;
+        uint32_t start;  // frames of the whole sound
+    } kMoves[] = {
+        {"ten arrow keys", ids::kCmdAdjustRate,
+         [](QDialog& dialog) {
+             auto* box = Control<QDoubleSpinBox>(dialog, "keptStartBox");
+             box->setFocus();
+             for (int step = 0; step < 10; ++step) QTest::keyClick(box, Qt::Key_Up);
+         },
+         22050},
+        {"typed, then Enter", ids::kCmdAdjustVolume,
+         [](QDialog& dialog) {
+             auto* box = Control<QDoubleSpinBox>(dialog, "keptStartBox");
+             box->setFocus();
+             box->selectAll();
+             QTest::keyClicks(box, "2");
+             QTest::keyClick(box, Qt::Key_Return);
+         },
+         2 * 22050},
+        {"a drag", ids::kCmdAdjustRate,
+         [](QDialog& dialog) {
+             auto* strip = Control<CWaveformWidget>(dialog, "waveformStrip");
+             const QPoint from = strip->contentsRect().topLeft() + QPoint(10, 5);
+             const QPoint to = from + QPoint(strip->contentsRect().width() / 8, 0);
+             QTest::mousePress(strip, Qt::LeftButton, {}, from);
+             QTest::mouseMove(strip, to);
+             QTest::mouseRelease(strip, Qt::LeftButton, {}, to);
+         },
+         0},
+    };
+    for (const auto& m : kMoves) {
+        SCOPED_TRACE(m.how);
+        uint32_t moved = 0;
+        Bytes movedPayload;
+        for (const bool ok : {false, true}) {
+            Adjust(m.command, 0, [&](QDialog& dialog) {
+                auto* strip = Control<CWaveformWidget>(dialog, "waveformStrip");
+                const std::vector<WaveformColumn> before = strip->Columns();
+                m.move(dialog);
+                // The drag moves by an eighth of the strip, whatever its width in pixels.
+                const int width = strip->contentsRect().width();
+                moved = m.start ? m.start : uint32_t(uint64_t(width / 8) * whole / uint64_t(width));
+                EXPECT_EQ(strip->KeptBegin(), int(uint64_t(moved) * uint64_t(width) / whole));
+                EXPECT_NEAR(Control<QDoubleSpinBox>(dialog, "keptStartBox")->value(), moved / 22050.0, 0.005);
+                EXPECT_NE(strip->Columns(), before);
+                if (!ok) return Click(dialog, "cancelButton");
+                auto* play = Control<QPushButton>(dialog, "playButton");
+                if (!View().Player().IsPlaying()) play->click();
+                EXPECT_TRUE(View().Player().IsPlaying());
+                return Click(dialog, "okButton");
+            });
+            const CWaveItem& listed = WaveOf(*Model().Row(0));
+            if (!ok) {
+                EXPECT_EQ(listed.GetKeptStart(), 0u);
+                EXPECT_EQ(Payload(*Model().Row(0)), loaded);
+            } else {
+                EXPECT_EQ(listed.GetKeptStart(), moved);
+                movedPayload = Payload(*Model().Row(0));
+                EXPECT_NE(movedPayload, loaded);
+            }
+        }
+        Frame().Action(ids::kCmdUndo)->trigger();
+        EXPECT_EQ(WaveOf(*Model().Row(0)).GetKeptStart(), 0u);
+        EXPECT_EQ(Payload(*Model().Row(0)), loaded);
+        Frame().Action(ids::kCmdRedo)->trigger();
+        EXPECT_EQ(WaveOf(*Model().Row(0)).GetKeptStart(), moved);
+        EXPECT_EQ(Payload(*Model().Row(0)), movedPayload);
+        Frame().Action(ids::kCmdUndo)->trigger();
+    }
 }
 
 // What the dialogs commit is what the command line writes for the same settings.

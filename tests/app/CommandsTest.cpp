@@ -73,7 +73,7 @@ TEST_F(CommandsTest, MenusKeysAndPromptsAreTheDesignedOnes) {
         {ids::kCmdStop, "stopButton", "Stop playing"},
         {ids::kCmdInstall, "installButton", "Install during the next HotSync operation"},
         {ids::kCmdSaveToFolder, nullptr, "Save the checked files as databases in a folder"},
-        {ids::kCmdAddFolder, nullptr, "Add the MIDI and WAVE files in a folder and below it"},
+        {ids::kCmdAddFolder, nullptr, "Add the MIDI and sound files in a folder and below it"},
         {ids::kCmdExport, nullptr, "Write the selected entries as MIDI and WAVE files in a folder"},
         {ids::kCmdCheck, nullptr, "Check the selected files"},
         {ids::kCmdUncheckAll, nullptr, "Uncheck every file in the list"},

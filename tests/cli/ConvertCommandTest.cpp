@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "CliTestFolder.h"
+#include "audio/ImaAdpcm.h"
+#include "audio/ImaAdpcmDecoder.h"
 #include "audio/LegacyCodePage.h"
 #include "audio/ProgressState.h"
 #include "audio/SmfItem.h"
@@ -26,19 +28,19 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 // Format 1, division 96: a tempo track and a track with one note of 384 ticks (2 s).
-const Bytes kTune = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, 2, 0, 96,
-                     'M', 'T', 'r', 'k', 0, 0, 0, 11, 0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x2F, 0x00,
-                     'M', 'T', 'r', 'k', 0, 0, 0, 13, 0x00, 0x90, 0x3C, 0x40, 0x83, 0x00, 0x80, 0x3C, 0x00,
-                     0x00, 0xFF, 0x2F, 0x00};
+const Bytes kTune = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    1,    0,    2,    0,    96,
+                     'M',  'T',  'r',  'k',  0,    0,    0,    11,   0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1,
+                     0x20, 0x00, 0xFF, 0x2F, 0x00, 'M',  'T',  'r',  'k',  0,    0,    0,    13,   0x00,
+                     0x90, 0x3C, 0x40, 0x83, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
 // Its payload: the merged track with a Master Volume of 127 before the note.
-const Bytes kTunePayload = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 30,
-                            0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,
-                            0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x7F, 0xF7,
+const Bytes kTunePayload = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    0,    0,    1,    0,
+                            96,   'M',  'T',  'r',  'k',  0,    0,    0,    30,   0x00, 0xFF, 0x51, 0x03,
+                            0x07, 0xA1, 0x20, 0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x7F, 0xF7,
                             0x00, 0x90, 0x3C, 0x40, 0x83, 0x00, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
 // Format 0 that sets its own Master Volume of 100 before its note.
-const Bytes kOwnVolume = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96, 'M', 'T', 'r', 'k', 0, 0, 0, 23,
-                          0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00, 0x64, 0xF7,
-                          0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00, 0x00};
+const Bytes kOwnVolume = {'M',  'T',  'h',  'd',  0,    0,    0,    6,    0,    0,    0,    1,    0,    96,   'M',
+                          'T',  'r',  'k',  0,    0,    0,    23,   0x00, 0xF0, 0x07, 0x7F, 0x7F, 0x04, 0x01, 0x00,
+                          0x64, 0xF7, 0x00, 0x90, 0x3C, 0x40, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00, 0x00};
 
 class ConvertCommandTest : public test::CliTestFolder {
 protected:
@@ -185,6 +187,80 @@ TEST_F(ConvertCommandTest, ExecutableWritesWhatTheDialogsCommit) {
     }
 }
 
+// Where a WAVE database's ADPCM blocks start: after the header, the record list and the WAVE header.
+constexpr size_t kPayload = 86 + 38 + 48;
+
+// The tone of a one-channel 44100 Hz WAVE database's ADPCM: its frequency from the rising zero
+// crossings.
+double DatabaseToneHz(const Bytes& database) {
+    if (database.size() <= kPayload) return 0;
+    const CImaAdpcmDecoder decoder(ImaAdpcmFormat(1, 44100));
+    std::vector<int16_t> x(decoder.SampleCount(database.size() - kPayload));
+    decoder.Decode(database.data() + kPayload, database.size() - kPayload, x.data());
+    size_t first = 0, last = 0, crossings = 0;
+    for (size_t i = 1; i < x.size(); ++i) {
+        if (x[i - 1] >= 0 || x[i] < 0) continue;
+        if (!crossings++) first = i;
+        last = i;
+    }
+    return crossings > 1 ? double(crossings - 1) * 44100 / double(last - first) : 0;
+}
+
+TEST_F(ConvertCommandTest, ExecutableKeepsThePartFromTheChosenStart) {
+    // 500 Hz for 20 seconds, then 1500 Hz for 10.
+    std::vector<int16_t> samples(30 * 44100);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(12000 * std::sin(2 * M_PI * (i < 20 * 44100 ? 500 : 1500) * double(i) / 44100));
+    const std::string wave = Write("two.wav", test::PcmWave(test::PcmFields(1, 44100, 16), test::Samples16(samples)));
+    const std::string tune = Write("tune.mid", kTune);
+    struct Case {
+        std::string path, options;
+        int status;
+        double hz;
+        std::string error;
+    };
+    const Case cases[] = {
+        {wave, "", 0, 500, ""},
+        {wave, "--start 0", 0, 500, ""},
+        {wave, "--start 21.5", 0, 1500, ""},
+        {wave, "--start 29.9", 0, 1500, ""},
+        {wave, "--start 30", 1, 0, wave + ": --start 30 is not inside the sound\n"},
+        {wave, "--start -2", 1, 0, wave + ": --start -2 is not inside the sound\n"},
+        {tune, "--start 1", 1, 0, tune + ": --start applies to WAVE entries only\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        fs::remove_all(dir / "out");
+        const std::string command = std::string(TONARO_BIN_DIR) + "/tonaro2-cli convert " + c.path + " " + c.options +
+                                    " -o " + (dir / "out").string() + " >/dev/null 2>" + (dir / "stderr").string();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.status);
+        const Bytes err = Read(dir / "stderr");
+        EXPECT_EQ(std::string(err.begin(), err.end()), c.error);
+        const fs::path database = dir / "out" / (fs::path(c.path).stem().string() + ".PDB");
+        EXPECT_EQ(fs::exists(database), c.status == 0);
+        if (c.hz) {
+            EXPECT_NEAR(DatabaseToneHz(Read(database)), c.hz, c.hz / 100);
+        }
+    }
+    // A database's record at the start it has is written again byte for byte, not re-encoded: its
+    // first block's nibbles are ones that our encoder would not write.
+    const std::string convert = std::string(TONARO_BIN_DIR) + "/tonaro2-cli convert ";
+    ASSERT_EQ(std::system((convert + wave + " --start 21.5 -o " + (dir / "a").string() + " >/dev/null").c_str()), 0);
+    Bytes foreign = Read(dir / "a" / "two.PDB");
+    ASSERT_GT(foreign.size(), kPayload + 256);
+    for (size_t i = kPayload + 4; i < kPayload + 256; ++i) foreign[i] = uint8_t(i * 37);
+    Write("a/two.PDB", foreign);
+    ASSERT_EQ(std::system(
+                  (convert + (dir / "a" / "two.PDB").string() + " --start 0 -o " + (dir / "b").string() + " >/dev/null")
+                      .c_str()),
+              0);
+    const Bytes first = Read(dir / "a" / "two.PDB"), again = Read(dir / "b" / "two.PDB");
+    ASSERT_GT(first.size(), 124u);
+    EXPECT_TRUE(Bytes(first.begin() + 124, first.end()) == Bytes(again.begin() + 124, again.end()));
+}
+
 // What the executable cannot read or write: one line each on stderr and exit status 1.
 TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
     const std::string tune = Write("tune.mid", kTune);
@@ -208,7 +284,7 @@ TEST_F(ConvertCommandTest, ExecutableReportsInputsAndFoldersItCannotUse) {
         {absent + " -o " + (dir / "out").string(), absent + ": No such file or directory\n", ""},
         {"/dev/null -o " + (dir / "out").string(), "/dev/null: not a regular file\n", ""},
         {(dir / "taken").string() + " -o " + (dir / "out").string(),
-         (dir / "taken").string() + ": no MIDI or WAVE files in this folder\n", ""},
+         (dir / "taken").string() + ": no MIDI or sound files in this folder\n", ""},
         {tune + " -o " + plain, plain + ": the output folder cannot be created\n", ""},
         {tune + " -o " + below, below + ": the output folder cannot be created\n", ""},
         {tune + " -o " + (dir / "taken").string(), tune + ": tune.PDB cannot be created\n", ""},

@@ -115,6 +115,8 @@ TEST_F(RenderCommandTest, FailuresSayWhyInOneLineAndLeaveNothingBehind) {
         .write(reinterpret_cast<const char*>(kHalfSecondNote.data()), std::streamsize(kHalfSecondNote.size()));
     std::ofstream(text) << "not a song";
     std::ofstream(work / "plain") << "x";
+    const std::string sound = (work / "tone.flac").string();
+    ASSERT_EQ(std::system(("sox -n -r 48000 -c 2 " + sound + " synth 2 sine 1000").c_str()), 0);
     const std::string out = (work / "out.wav").string(), absent = (work / "absent.mid").string();
     const std::string underFile = (work / "plain" / "out.wav").string(), folder = (work / "folder").string();
     struct Case {
@@ -125,8 +127,13 @@ TEST_F(RenderCommandTest, FailuresSayWhyInOneLineAndLeaveNothingBehind) {
     };
     const Case cases[] = {
         {"", absent, out, absent + ": cannot be opened"},
-        {"", text, out, text + ": not loaded as a MIDI entry (result 1)"},
+        {"", text, out, text + ": This file format is not supported."},
         {"", song, underFile, underFile + ": cannot be written"},
+        {"", song + " --start 1", out, song + ": --rate and --start apply to sound files only"},
+        {"", sound + " --volume 3", out, sound + ": --volume applies to MIDI files only"},
+        {"", sound + " --start 2", out, sound + ": --start 2 is not inside the sound"},
+        {"", sound + " --rate 16000", out,
+         sound + ": the rate must be 44100, 22050, 11025 or 8000 Hz and the volume -12..+12 dB for a WAVE entry"},
         {"", song, folder, folder + ": cannot be written"},
         // The file size limit refuses the bytes past 8 KB (EFBIG) as a full disk would, and it
         // binds root as well: the WAVE file is created and part-written, then must go.
@@ -142,6 +149,34 @@ TEST_F(RenderCommandTest, FailuresSayWhyInOneLineAndLeaveNothingBehind) {
         const std::vector<uint8_t> err = ReadBytes(errFile);
         EXPECT_EQ(std::string(err.begin(), err.end()), c.message + "\n");
         EXPECT_EQ(std::set<fs::path>(fs::recursive_directory_iterator(work), {}), before) << c.message;
+    }
+}
+
+// A sound file renders as its entry will be installed: 16-bit PCM at the entry's rate and
+// channels, the tone at its pitch.
+TEST_F(RenderCommandTest, SoundFilesRenderAsTheirEntryWillBeInstalled) {
+    const std::string sound = (dir / "tone.flac").string(), out = (dir / "out.wav").string();
+    ASSERT_EQ(std::system(("sox -n -r 48000 -c 2 " + sound + " synth 3 sine 1000 vol 0.5").c_str()), 0);
+    for (const auto& [options, rate] : {std::pair{"", 44100u}, {"--rate 11025 --start 1.5", 11025u}}) {
+        SCOPED_TRACE(options);
+        const std::string command =
+            std::string(TONARO_BIN_DIR) + "/tonaro2-cli render " + sound + " -o " + out + " " + options;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        const std::vector<uint8_t> wave = ReadBytes(out);
+        ASSERT_GT(wave.size(), 44u + 4 * rate / 2);
+        EXPECT_EQ(Le16(wave, 20), 1);
+        EXPECT_EQ(Le16(wave, 22), 2);
+        EXPECT_EQ(Le32(wave, 24), rate);
+        EXPECT_EQ(Le16(wave, 34), 16);
+        EXPECT_EQ(Le32(wave, 40), wave.size() - 44);
+        size_t crossings = 0, first = 0, last = 0;
+        for (size_t frame = 1; 44 + 4 * frame < wave.size(); ++frame) {
+            const auto left = [&](size_t f) { return int16_t(Le16(wave, 44 + 4 * f)); };
+            if (left(frame - 1) >= 0 || left(frame) < 0) continue;
+            if (!crossings++) first = frame;
+            last = frame;
+        }
+        EXPECT_NEAR(double(crossings - 1) * rate / double(last - first), 1000, 10);
     }
 }
 

@@ -54,6 +54,12 @@ std::vector<uint8_t> Payload(const CAudioRow& row) {
     return file.Bytes();
 }
 
+// Where a WAVE row's kept part starts; none for a MIDI row.
+uint32_t KeptStart(const CAudioRow& row) {
+    const auto* wave = dynamic_cast<const CWaveItem*>(row.Item());
+    return wave ? wave->GetKeptStart() : 0;
+}
+
 TEST(AudioListTakeInsert, RowsTakenOutComeBackInTheirPlacesWithTheirChecks) {
     CAudioList list;
     for (const char* name : {"a", "b", "c", "d"}) {
@@ -78,7 +84,7 @@ TEST(AudioListTakeInsert, RowsTakenOutComeBackInTheirPlacesWithTheirChecks) {
     EXPECT_EQ(list.Row(4)->GetName(), "e");
 }
 
-TEST(RowOutput, AnAdjustedRowGetsItsFormerBytesSizeAndPlayTimeBackWithItsCurrentName) {
+TEST(RowOutput, AnAdjustedRowGetsItsFormerBytesKeptPartSizeAndPlayTimeBackWithItsCurrentName) {
     const struct {
         const char* kind;
         std::unique_ptr<CAudioRow> row;
@@ -86,6 +92,7 @@ TEST(RowOutput, AnAdjustedRowGetsItsFormerBytesSizeAndPlayTimeBackWithItsCurrent
     } kRows[] = {
         {"wave", WaveRow(), {8000, 6}},
         {"song", LoadedSong(), {{}, 40}},
+        {"wave, kept part moved", WaveRow(), {{}, {}, 0.5}},
     };
     for (const auto& r : kRows) {
         SCOPED_TRACE(r.kind);
@@ -94,10 +101,12 @@ TEST(RowOutput, AnAdjustedRowGetsItsFormerBytesSizeAndPlayTimeBackWithItsCurrent
         const uint32_t size = row.ConvertedSize();
         const uint32_t playTime = row.PlayTime();
         const int volume = row.GetVolume();
+        const uint32_t keptStart = KeptStart(row);
         const CRowOutput before(row);
         ASSERT_EQ(AdjustRow(row, r.adjustment), AdjustRowResult::kDone);
         ASSERT_NE(Payload(row), payload);
         const std::vector<uint8_t> adjusted = Payload(row);
+        const uint32_t adjustedStart = KeptStart(row);
         const CRowOutput after(row);
         row.SetName("Renamed");
 
@@ -107,10 +116,13 @@ TEST(RowOutput, AnAdjustedRowGetsItsFormerBytesSizeAndPlayTimeBackWithItsCurrent
         EXPECT_EQ(row.PlayTime(), playTime);
         EXPECT_EQ(row.GetVolume(), volume);
         EXPECT_EQ(row.GetName(), "Renamed");
+        EXPECT_EQ(KeptStart(row), keptStart);
         ASSERT_TRUE(after.RestoreTo(row));
         EXPECT_EQ(Payload(row), adjusted);
+        EXPECT_EQ(KeptStart(row), adjustedStart);
     }
     // An output goes back only to a row of its own class.
+    EXPECT_EQ(KeptStart(*kRows[2].row), 11025u);
     EXPECT_FALSE(CRowOutput(*kRows[0].row).RestoreTo(*kRows[1].row));
     EXPECT_FALSE(CRowOutput(*kRows[1].row).RestoreTo(*kRows[0].row));
 }

@@ -80,10 +80,14 @@ TEST_F(SoundFolderTest, ListsSoundFilesBelowTheFolderByExtensionSortedByPath) {
     Touch("notes.txt");
     Touch("mid");
     Touch("b/.hidden.mid");
+    Touch("b/Song.Mp3");
+    Touch("c.flac");
+    Touch("c.ogg.txt");
     fs::create_directories(root_ / "empty.wav");  // a folder named like a sound is walked, not listed
     const SoundFolderListing listing = ListSoundFiles(root_.string(), [] { return true; });
     EXPECT_EQ(Relative(listing.files),
-              (std::vector<std::string>{"Z.WAV", "a.midi", "b/.hidden.mid", "b/Backup.PDB", "b/c/deep.wav", "b/song.MID"}));
+              (std::vector<std::string>{"Z.WAV", "a.midi", "b/.hidden.mid", "b/Backup.PDB", "b/Song.Mp3",
+                                        "b/c/deep.wav", "b/song.MID", "c.flac"}));
     EXPECT_EQ(listing.systemError, 0);
     EXPECT_FALSE(listing.stopped);
 }
@@ -134,7 +138,7 @@ TEST_F(SoundFolderTest, AFolderWithoutSoundFilesOrUnreadableSaysWhy) {
     Touch("quiet/readme.txt");
     const SoundFolderListing quiet = ListSoundFiles((root_ / "quiet").string(), [] { return true; });
     EXPECT_TRUE(quiet.files.empty());
-    EXPECT_EQ(FolderFailureReason(quiet), "no MIDI or WAVE files in this folder");
+    EXPECT_EQ(FolderFailureReason(quiet), "no MIDI or sound files in this folder");
     // Below the top, a folder that cannot be read is passed over.
     if (!privileged) {
         EXPECT_TRUE(ListSoundFiles(root_.string(), [] { return true; }).files.empty());

@@ -9,7 +9,7 @@ from basics import accept_by_click, menu
 from registry import journey
 
 WARNING = "Warning"
-FOLDER_DIALOG = "Add the MIDI and WAVE Files of a Folder"
+FOLDER_DIALOG = "Add the MIDI and Sound Files of a Folder"
 
 
 def labels(accessible, found):
@@ -48,7 +48,7 @@ def unreadable_files(j):
         f.truncate(30)
     missing = os.path.join(j.root, "gone.mid")
     files = [missing, empty, "/dev/null", cut]
-    lines = ["gone.mid: No such file or directory", "empty: no MIDI or WAVE files in this folder",
+    lines = ["gone.mid: No such file or directory", "empty: no MIDI or sound files in this folder",
              "null: not a regular file", "The file cannot be read.", "This file format is not supported.",
              "cut.wav"]
     return files, lines

@@ -18,6 +18,7 @@ import desk_list  # noqa: E402,F401
 import desk_edit  # noqa: E402,F401
 import desk_codepage  # noqa: E402,F401
 import desk_pdb  # noqa: E402,F401
+import desk_sound  # noqa: E402,F401
 
 SHOTS = os.path.join(harness.ROOT, "build", "journeys")
 

@@ -80,7 +80,8 @@ int main(int argc, char** argv) {
     }
     const QDir folder(arguments[1]);
     tonaro::CModalSeams::SetTestMode(true);
-    // A file that is no sound, among those of the command line, brings up the add warning.
+    // A file that is no sound and a sound below the lowest rate, among those of the command line,
+    // bring up the add warning.
     bool warningShown = false;
     SaveNextDialog(folder, QStringLiteral("add-warning.png"), warningShown);
     tonaro::CQuilletApp program;
