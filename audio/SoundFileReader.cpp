@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <new>
 #include <utility>
 
 #include "audio/Endian.h"
@@ -116,15 +117,7 @@ SoundFileRead Refused(SoundFileFault fault, std::string reason, uint32_t rate = 
     return {fault, rate, std::move(reason)};
 }
 
-}  // namespace
-
-uint32_t SupportedRateAtOrBelow(uint32_t rate) {
-    for (uint32_t supported : kSupportedRates)
-        if (rate >= supported) return supported;
-    return 0;
-}
-
-SoundFileRead ReadSoundFile(CFile& file, DecodedSound& sound) {
+SoundFileRead DecodeSoundFile(CFile& file, DecodedSound& sound) {
     if (!file.Seek(0)) return Refused(SoundFileFault::kNotSound, "the file cannot be read");
     SF_VIRTUAL_IO io{FileLength, FileSeek, FileRead, FileWrite, FileTell};
     SF_INFO info{};
@@ -178,6 +171,23 @@ SoundFileRead ReadSoundFile(CFile& file, DecodedSound& sound) {
     sound.pcm = std::move(pcm);
     sound.origin = {FormatNameOf(info.format), sourceRate, uint16_t(info.channels), true, cut};
     return {};
+}
+
+}  // namespace
+
+uint32_t SupportedRateAtOrBelow(uint32_t rate) {
+    for (uint32_t supported : kSupportedRates)
+        if (rate >= supported) return supported;
+    return 0;
+}
+
+SoundFileRead ReadSoundFile(CFile& file, DecodedSound& sound) {
+    // The standard containers report exhausted memory by exception; here it becomes the fault.
+    try {
+        return DecodeSoundFile(file, sound);
+    } catch (const std::bad_alloc&) {
+        return Refused(SoundFileFault::kNoMemory, "the sound is too long to hold");
+    }
 }
 
 }  // namespace tonaro

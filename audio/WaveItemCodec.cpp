@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "audio/Endian.h"
@@ -59,7 +60,13 @@ int CWaveItem::ReadPcm(CFile& file) {
     if (ReadWaveFile(file, info) != kResultOk) return kResultUnsupported;
     FreeData();
     const uint64_t held = std::min<uint64_t>(info.dataSize, uint64_t(kMaxHeldSeconds) * info.format.avgBytesPerSec);
-    auto whole = std::make_shared<std::vector<uint8_t>>(size_t(held));
+    // A block that cannot be held refuses the file, as it always has.
+    std::shared_ptr<std::vector<uint8_t>> whole;
+    try {
+        whole = std::make_shared<std::vector<uint8_t>>(size_t(held));
+    } catch (const std::bad_alloc&) {
+        return kResultUnsupported;
+    }
     if (!file.Seek(info.dataOffset) || file.Read(whole->data(), size_t(held)) != held) return kResultUnsupported;
     if (const int result = HoldWhole(std::move(whole), info.format); result != kResultOk) return kResultUnsupported;
     origin_ = {"WAVE", info.format.samplesPerSec, info.format.channels, false, held < info.dataSize};

@@ -1,11 +1,13 @@
 #include "app/common/CellTexts.h"
 
 #include <QLocale>
+#include <QStringList>
 #include <algorithm>
 #include <climits>
 #include <iterator>
 
 #include "app/common/StringTable.h"
+#include "audio/SoundFileReader.h"
 #include "audio/WaveItem.h"
 #include "palm/AudioList.h"
 
@@ -34,6 +36,22 @@ QString RateText(const CAudioRow& row) {
     const auto* wave = dynamic_cast<const CWaveItem*>(row.Item());
     if (row.Class() != AudioClass::Wave || !wave) return QStringLiteral("----");
     return RateText(wave->GetOutputRate());
+}
+
+QString OriginText(const CAudioRow& row) {
+    const auto* wave = dynamic_cast<const CWaveItem*>(row.Item());
+    if (!wave) return {};
+    const SoundOrigin& origin = wave->GetOrigin();
+    QStringList lines;
+    if (origin.converted) {
+        const QString channels = origin.channels == 1   ? LoadStr(TemplateText::kChannelsMono)
+                                 : origin.channels == 2 ? LoadStr(TemplateText::kChannelsStereo)
+                                                        : LoadStr(TemplateText::kChannelsMany).arg(origin.channels);
+        lines << LoadStr(TemplateText::kConvertedFrom)
+                     .arg(QString::fromStdString(origin.format), QString::number(origin.rate), channels);
+    }
+    if (origin.cut) lines << LoadStr(TemplateText::kOnlyBeginningHeld).arg(kMaxHeldSeconds / 60);
+    return lines.join(QLatin1Char('\n'));
 }
 
 QString RateText(uint32_t rate) {

@@ -10,6 +10,9 @@ class CAudioRow;
 // The texts of the list's cells, as the list and the adjustment dialogs show them.
 QString ClassText(const CAudioRow& row);
 QString RateText(const CAudioRow& row);
+// What a WAVE entry was made from when it was not a WAVE file of the designed kind, and whether
+// only the beginning of a long sound is held; empty when neither.
+QString OriginText(const CAudioRow& row);
 // A sampling rate as the list and the adjustment dialog write it, "22.05 kHz" in English.
 QString RateText(uint32_t rate);
 // "mm:ss" of a play time in milliseconds; minutes run modulo 60.

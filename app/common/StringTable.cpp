@@ -245,6 +245,11 @@ constexpr TemplateString kTemplateStrings[] = {
     {TemplateText::kKeptStartLabel, QT_TRANSLATE_NOOP("StringTable", "&Keep from:")},
     {TemplateText::kKeptStartName, QT_TRANSLATE_NOOP("StringTable", "Start of the kept part")},
     {TemplateText::kSecondsSuffix, QT_TRANSLATE_NOOP("StringTable", " s")},
+    {TemplateText::kConvertedFrom, QT_TRANSLATE_NOOP("StringTable", "Converted from %1, %2 Hz, %3.")},
+    {TemplateText::kChannelsMono, QT_TRANSLATE_NOOP("StringTable", "mono")},
+    {TemplateText::kChannelsStereo, QT_TRANSLATE_NOOP("StringTable", "stereo")},
+    {TemplateText::kChannelsMany, QT_TRANSLATE_NOOP("StringTable", "%1 channels")},
+    {TemplateText::kOnlyBeginningHeld, QT_TRANSLATE_NOOP("StringTable", "Only its first %1 minutes are held.")},
 };
 
 const char* EnglishText(int id) {

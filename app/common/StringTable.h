@@ -190,6 +190,11 @@ enum class TemplateText : int {
     kKeptStartLabel,
     kKeptStartName,
     kSecondsSuffix,
+    kConvertedFrom,  // "%1": the file's format, "%2": its rate in Hz, "%3": one of the channel words
+    kChannelsMono,
+    kChannelsStereo,
+    kChannelsMany,  // "%1": more than two
+    kOnlyBeginningHeld,
 };
 
 // The translation context of every text below, as the catalogues list them.

@@ -66,6 +66,10 @@ QVariant CAudioListModel::data(const QModelIndex& index, int role) const {
             // A name that lost characters to the code page tells what it was given as.
             if (const QString given = CHandheldLanguageTexts::GivenName(*row); column == kName && !given.isEmpty())
                 return given;
+            // The class and rate of a converted sound tell what it came from.
+            if (column == kClass || column == kRate) {
+                if (const QString origin = OriginText(*row); !origin.isEmpty()) return origin;
+            }
             return {};
         case Qt::ForegroundRole:
             if ((column == kPlayTime || column == kSize) && row->IsShortened()) return kShortenedColour;

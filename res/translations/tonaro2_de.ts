@@ -891,5 +891,25 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
         <source>%1 Hz</source>
         <translation>%1 Hz</translation>
     </message>
+    <message>
+        <source>Converted from %1, %2 Hz, %3.</source>
+        <translation>Umgewandelt aus %1, %2 Hz, %3.</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>Mono</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 Kanäle</translation>
+    </message>
+    <message>
+        <source>Only its first %1 minutes are held.</source>
+        <translation>Nur die ersten %1 Minuten werden behalten.</translation>
+    </message>
 </context>
 </TS>

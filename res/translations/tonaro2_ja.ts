@@ -881,5 +881,25 @@ Name a user to make its folder there:</source>
         <source>%1 Hz</source>
         <translation>%1 Hz</translation>
     </message>
+    <message>
+        <source>Converted from %1, %2 Hz, %3.</source>
+        <translation>%1 (%2 Hz、%3) から変換しました。</translation>
+    </message>
+    <message>
+        <source>mono</source>
+        <translation>モノラル</translation>
+    </message>
+    <message>
+        <source>stereo</source>
+        <translation>ステレオ</translation>
+    </message>
+    <message>
+        <source>%1 channels</source>
+        <translation>%1 チャンネル</translation>
+    </message>
+    <message>
+        <source>Only its first %1 minutes are held.</source>
+        <translation>最初の %1 分だけを保持しています。</translation>
+    </message>
 </context>
 </TS>

@@ -2,6 +2,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
+#include <map>
+#include <string>
 
 #include "AppFixture.h"
 #include "app/common/CellTexts.h"
@@ -119,6 +121,29 @@ TEST_F(ListColumnsTest, SizesGroupDigitsAsTheLocaleDoesAndNumbersAreRightAligned
         EXPECT_TRUE(Model().headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
                     Qt::AlignRight)
             << "heading " << column;
+    }
+}
+
+// A sound that was converted, or held only in part, says so in the tip of its class and rate;
+// a WAVE file of the designed kind and a song have none.
+TEST_F(ListColumnsTest, TheClassAndRateOfAConvertedSoundTellWhatItCameFrom) {
+    Start({Song("Tune.mid"), File("Plain.wav", SquareWave(22050, 1, 2205)), File("High.wav", SquareWave(48000, 2, 4800)),
+           File("Six.wav", SquareWave(32000, 6, 3200)), File("One.wav", SquareWave(16000, 1, 1600)),
+           File("Long.wav", SquareWave(8000, 1, 8000 * 601))});
+    const std::map<std::string, QString> kTips = {
+        {"Tune", ""},
+        {"Plain", ""},
+        {"High", "Converted from WAVE, 48000 Hz, stereo."},
+        {"Six", "Converted from WAVE, 32000 Hz, 6 channels."},
+        {"One", "Converted from WAVE, 16000 Hz, mono."},
+        {"Long", "Only its first 10 minutes are held."},
+    };
+    ASSERT_EQ(Model().rowCount(), int(kTips.size()));
+    for (int row = 0; row < Model().rowCount(); ++row) {
+        const std::string name = Model().Row(row)->GetName();
+        for (const int column : {CAudioListModel::kClass, CAudioListModel::kRate})
+            EXPECT_EQ(Model().index(row, column).data(Qt::ToolTipRole).toString(), kTips.at(name)) << name;
+        EXPECT_FALSE(Model().index(row, CAudioListModel::kSize).data(Qt::ToolTipRole).isValid()) << name;
     }
 }
 
