@@ -101,6 +101,7 @@ CVolumeDlg::CVolumeDlg(CAudioRow& row, CPreviewPlayer& player, QWidget* parent)
     }
     const CDialogUnits units = Units();
     slider_->setObjectName(QStringLiteral("volumeSlider"));
+    slider_->setAccessibleName(LoadStr(kIdsColumnVolume));
     slider_->setRange(scale.minimum, scale.maximum);
     slider_->setValue(row.GetVolume());
     slider_->setTickPosition(QSlider::TicksBelow);

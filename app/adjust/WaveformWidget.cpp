@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/adjust/KeptPart.h"
+#include "app/common/StringTable.h"
 #include "audio/WaveItem.h"
 
 namespace tonaro {
@@ -19,6 +20,7 @@ constexpr int kKeptShadeAlpha = 48;
 
 CWaveformWidget::CWaveformWidget(QSize size, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("waveformStrip"));
+    setAccessibleName(LoadStr(TemplateText::kWaveformName));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setFixedSize(size);
     setBackgroundRole(QPalette::Base);

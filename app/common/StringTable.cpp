@@ -250,6 +250,7 @@ constexpr TemplateString kTemplateStrings[] = {
     {TemplateText::kChannelsStereo, QT_TRANSLATE_NOOP("StringTable", "stereo")},
     {TemplateText::kChannelsMany, QT_TRANSLATE_NOOP("StringTable", "%1 channels")},
     {TemplateText::kOnlyBeginningHeld, QT_TRANSLATE_NOOP("StringTable", "Only its first %1 minutes are held.")},
+    {TemplateText::kWaveformName, QT_TRANSLATE_NOOP("StringTable", "Whole sound, with the kept part marked")},
 };
 
 const char* EnglishText(int id) {

@@ -195,6 +195,7 @@ enum class TemplateText : int {
     kChannelsStereo,
     kChannelsMany,  // "%1": more than two
     kOnlyBeginningHeld,
+    kWaveformName,
 };
 
 // The translation context of every text below, as the catalogues list them.

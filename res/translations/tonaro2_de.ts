@@ -911,5 +911,9 @@ Geben Sie einen Benutzernamen ein, um dort seinen Ordner anzulegen:</translation
         <source>Only its first %1 minutes are held.</source>
         <translation>Nur die ersten %1 Minuten werden behalten.</translation>
     </message>
+    <message>
+        <source>Whole sound, with the kept part marked</source>
+        <translation>Ganzer Klang, der behaltene Teil markiert</translation>
+    </message>
 </context>
 </TS>

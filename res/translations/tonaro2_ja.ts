@@ -901,5 +901,9 @@ Name a user to make its folder there:</source>
         <source>Only its first %1 minutes are held.</source>
         <translation>最初の %1 分だけを保持しています。</translation>
     </message>
+    <message>
+        <source>Whole sound, with the kept part marked</source>
+        <translation>サウンド全体 (残す部分を強調表示)</translation>
+    </message>
 </context>
 </TS>

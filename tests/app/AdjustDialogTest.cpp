@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDoubleSpinBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "AppFixture.h"
 #include "app/adjust/CaptionTitle.h"
@@ -230,6 +232,29 @@ TEST_F(AdjustDialogTest, SliderRangeAndLabelsFollowTheEntryClass) {
             EXPECT_EQ(Text(dialog, "middleLabel"), c.middle);
             EXPECT_EQ(Text(dialog, "highLabel"), c.high);
             EXPECT_EQ(dialog.findChild<CWaveformWidget*>() != nullptr, c.strip) << row;
+            return QDialog::Rejected;
+        });
+    }
+}
+
+// A screen reader names every control of both dialogs that is no button or label: the slider,
+// the strip and the kept part's start, for a song and for a sound.
+TEST_F(AdjustDialogTest, EveryControlHasAnAccessibleName) {
+    Start({Song("Tune.mid"), File("Tone.wav", SquareWave(22050, 1, 800))});
+    for (const auto& [command, row] : {std::pair{ids::kCmdAdjustVolume, 0}, std::pair{ids::kCmdAdjustVolume, 1},
+                                       std::pair{ids::kCmdAdjustRate, 1}}) {
+        Adjust(command, row, [&](QDialog& dialog) -> int {
+            int named = 0;
+            for (QWidget* control : dialog.findChildren<QWidget*>()) {
+                if (!qobject_cast<QAbstractSlider*>(control) && !qobject_cast<QAbstractSpinBox*>(control) &&
+                    !qobject_cast<CWaveformWidget*>(control))
+                    continue;
+                QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+                EXPECT_TRUE(accessible && !accessible->text(QAccessible::Name).isEmpty())
+                    << control->objectName().toStdString() << " in " << dialog.windowTitle().toStdString();
+                ++named;
+            }
+            EXPECT_GT(named, 0);
             return QDialog::Rejected;
         });
     }
