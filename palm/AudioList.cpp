@@ -31,7 +31,7 @@ namespace {
 std::optional<std::string> FreeSuffixedName(const std::string& name, const std::unordered_set<std::string>& taken) {
     const std::string base = CutToLegacyBytes(name, CAudioList::kSuffixedNameBytes, CurrentLegacyCodePage());
     for (int suffix = 1; suffix <= CAudioList::kMaxNameSuffix; ++suffix) {
-        char number[8];
+        char number[16];  // room for any int, which the compiler cannot rule out
         std::snprintf(number, sizeof number, "-%03d", suffix);
         std::string candidate = base + number;
         if (!taken.contains(candidate)) return candidate;

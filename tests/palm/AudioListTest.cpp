@@ -86,7 +86,7 @@ TEST_F(AudioListTest, TheCutBeforeASuffixKeepsWholeCharacters) {
 TEST_F(AudioListTest, WhenEverySuffixIsTakenTheRowIsRefusedAndStaysWithTheCaller) {
     list_.Append(RowOf("/0/Tune.mid", "Tune"));
     for (int i = 1; i <= CAudioList::kMaxNameSuffix; ++i) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "Tune-%03d", i);
         list_.Append(RowOf("/" + std::to_string(i) + "/Tune.mid", name));
     }
